@@ -1,7 +1,7 @@
 #include "catalogue/CatalogueEntry.h"
 
+#include "platform/FileLocations.h"
 #include "platform/PrivateProfile.h"
-#include "platform/ProgramFolder.h"
 
 #include <climits>
 
@@ -14,6 +14,8 @@ QString PadEntryIndex(int index) {
 }
 
 QString CataloguePath(EffectCategory category) {
+    if (category == EffectCategory::Personal)
+        return platform::PersonalCataloguePath();
     return platform::ProgramFolder() + QString::fromLatin1(CategoryInfoOf(category).catalogue);
 }
 
@@ -62,7 +64,7 @@ QString EntryTargetName(EffectCategory category, int index) {
 }
 
 QString PersonalEntryPath(int index) {
-    return EntryTargetName(EffectCategory::Personal, index);
+    return platform::PersonalCodePath(EntryTargetName(EffectCategory::Personal, index));
 }
 
 CatalogueConversionError::CatalogueConversionError(const QString &message)

@@ -15,7 +15,8 @@ class PrivateProfile;
 // from 100 on. Forms the catalogue keys and the effect code file names.
 QString PadEntryIndex(int index);
 
-// Full path of the category's catalogue file.
+// Full path of the category's catalogue file. The Personal category's is the
+// user's own personal catalogue once it exists (platform/FileLocations.h).
 QString CataloguePath(EffectCategory category);
 
 // The key of entry `index` (1-based) of the category, e.g. "Good001".
@@ -41,7 +42,8 @@ bool IsPluginEntry(EffectCategory category, int index);
 QString EntryTargetName(EffectCategory category, int index);
 QString EntryTargetField(const QString &value);
 
-// The code file path of a Personal entry.
+// The code file of a Personal entry: its target field, a relative one found
+// in the user's data folder or else in the program folder.
 QString PersonalEntryPath(int index);
 
 // Thrown by EntryResourceList when the count field is not a decimal number.

@@ -24,7 +24,8 @@ struct CategoryInfo {
     const char16_t *caption; // button caption and count-label prefix
     const char *buttonName;  // objectName of the category's toolbar button
     const char *folder;      // folder of the plain effects' code files; empty for Personal
-    const char *catalogue;   // catalogue file, relative to the program folder
+    const char *catalogue;   // catalogue file, relative to the program folder (Personal: the
+                             // one shipped; the user's own takes over once it exists)
 };
 
 const CategoryInfo &CategoryInfoOf(EffectCategory category);

@@ -60,14 +60,6 @@ void ShowInPane(QPlainTextEdit *code, const QString &text) {
     code->setPlainText(text);
 }
 
-// A Personal entry's code file is used as the entry names it; a relative
-// name is taken from the program folder rather than the working folder.
-QString PersonalCodePath(const QString &path) {
-    if (path.isEmpty() || QDir::isAbsolutePath(path))
-        return path;
-    return platform::ProgramFolder() + path;
-}
-
 } // namespace
 
 EffectHost::EffectHost(CategoryBrowser *browser, QWidget *panelCode, QPlainTextEdit *code,
@@ -92,7 +84,7 @@ void EffectHost::ListView_EfxNameChange() {
     SetOutputEnabled(true);
     m_code->clear();
     if (m_browser->CurrentCategory() == EffectCategory::Personal) {
-        const QString path = PersonalCodePath(PersonalEntryPath(i));
+        const QString path = PersonalEntryPath(i);
         if (!LoadCodeFile(path)) {
             m_code->clear();
             ShowLoadError();

@@ -2,6 +2,7 @@
 // panel, through the real main window and real libraries.
 #include "app/TForm_Main.h"
 #include "catalogue/CategoryBrowser.h"
+#include "catalogue/EffectListModel.h"
 #include "host/EffectHost.h"
 #include "platform/AppMessageBox.h"
 #include "support/MainWindowFixture.h"
@@ -38,6 +39,7 @@ private slots:
     void repeatedNotificationsLoadOnce();
     void refillKeepsThePluginAndActsOnTheFirstSelection();
     void personalEntriesLoadTheirOwnFiles();
+    void usersOwnPersonalCatalogueTakesOver();
     void failuresShowTheLoadMessage_data();
     void failuresShowTheLoadMessage();
     void closingUnloadsTheOnePluginOnce();
@@ -204,8 +206,28 @@ void TestHost::personalEntriesLoadTheirOwnFiles() {
     QCOMPARE(messages[0].caption, QStringLiteral("警告"));
     QCOMPARE(messages[0].flags, platform::MB_ICONSTOP_OK);
 
-    m_f->select(2); // a relative path is taken from the program folder
+    m_f->select(2); // a relative path not in the data folder: the program folder's
     QCOMPARE(m_f->codeText(), QStringLiteral("<b>个人</b>\n第二行"));
+}
+
+void TestHost::usersOwnPersonalCatalogueTakesOver() {
+    // Once the user has a personal catalogue of their own, the Personal
+    // category lists it instead of the program folder's. A relative code
+    // file is the data folder's when it is there, else the program folder's.
+    m_f->writeGb("system/personal.tvo", "[Personal]\nNumber=1\nPersonal001=0|附带的|0|x.htm|\n");
+    m_f->writeGb(m_f->dataFolder() + "personal.tvo", "[Personal]\nNumber=2\n"
+                                                     "Personal001=0|新的|0|personal/new.htm|\n"
+                                                     "Personal002=0|旧的|0|personal/old.htm|\n");
+    m_f->writeGb(m_f->dataFolder() + "personal/new.htm", "<p>新的</p>");
+    m_f->writeGb("personal/old.htm", "<p>旧的</p>");
+    m_f->writeGb("personal/new.htm", "<p>程序文件夹里的</p>");
+    m_f->clickCategory("ToolButton_Personal");
+    QCOMPARE(m_f->form()->browser()->model()->rowCount(), 2);
+    m_f->select(0);
+    QCOMPARE(m_f->codeText(), QStringLiteral("<p>新的</p>"));
+    m_f->select(1);
+    QCOMPARE(m_f->codeText(), QStringLiteral("<p>旧的</p>"));
+    QVERIFY(m_f->takeMessages().isEmpty());
 }
 
 void TestHost::failuresShowTheLoadMessage_data() {

@@ -1,11 +1,14 @@
-// The platform layer: the private-profile reader, GB2312 text and safe file
-// reading.
+// The platform layer: the private-profile reader, GB2312 text, safe file
+// reading and where the user's files live.
+#include "platform/FileLocations.h"
 #include "platform/FileNames.h"
 #include "platform/Gb2312.h"
 #include "platform/PrivateProfile.h"
 #include "platform/TextFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,7 +30,100 @@ private slots:
     void onlyRegularFilesAreRead();
     void plainFileNames_data();
     void plainFileNames();
+    void userFoldersFollowXdgAndHome();
+    void personalCatalogueIsTheUsersOnceItExists();
+    void personalCodePaths_data();
+    void personalCodePaths();
 };
+
+namespace {
+
+// Sets the environment for the length of a test and puts it back after.
+class ScopedEnv {
+public:
+    ScopedEnv(const char *name, const QString &value) : m_name(name), m_old(qgetenv(name)) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, QFile::encodeName(value));
+    }
+    ~ScopedEnv() {
+        if (m_old.isNull())
+            qunsetenv(m_name);
+        else
+            qputenv(m_name, m_old);
+    }
+
+private:
+    const char *m_name;
+    QByteArray m_old;
+};
+
+void Touch(const QString &path) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+}
+
+} // namespace
+
+void TestPlatform::userFoldersFollowXdgAndHome() {
+    QTemporaryDir home;
+    const ScopedEnv h("HOME", home.path());
+    {
+        const ScopedEnv d("XDG_DATA_HOME", QString());
+        const ScopedEnv c("XDG_CACHE_HOME", QString());
+        QCOMPARE(platform::UserDataFolder(), home.path() + "/.local/share/quillary/");
+        QCOMPARE(platform::PreviewPagePath(), home.path() + "/.cache/quillary/preview/example.htm");
+    }
+    const ScopedEnv d("XDG_DATA_HOME", home.path() + "/data");
+    const ScopedEnv c("XDG_CACHE_HOME", home.path() + "/cache");
+    QCOMPARE(platform::UserPersonalCataloguePath(), home.path() + "/data/quillary/personal.tvo");
+    QCOMPARE(platform::PersonalCodeFolder(), home.path() + "/data/quillary/personal/");
+    QCOMPARE(platform::PreviewFolder(), home.path() + "/cache/quillary/preview/");
+}
+
+void TestPlatform::personalCatalogueIsTheUsersOnceItExists() {
+    QTemporaryDir root;
+    const QString program = root.path() + "/program/";
+    const ScopedEnv d("XDG_DATA_HOME", root.path() + "/data");
+    QCOMPARE(platform::PersonalCataloguePath(program), program + "system/personal.tvo");
+    Touch(root.path() + "/data/quillary/personal.tvo");
+    QCOMPARE(platform::PersonalCataloguePath(program), root.path() + "/data/quillary/personal.tvo");
+}
+
+void TestPlatform::personalCodePaths_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("present"); // files there, "data/..." or "program/..."
+    QTest::addColumn<QString>("expected");    // likewise
+    QTest::newRow("empty") << "" << QStringList() << "";
+    QTest::newRow("absolute, present") << "/elsewhere/x.htm" << QStringList() << "/elsewhere/x.htm";
+    QTest::newRow("relative, in the data folder")
+        << "personal/a.htm" << QStringList{"data/personal/a.htm", "program/personal/a.htm"}
+        << "data/personal/a.htm";
+    QTest::newRow("relative, only in the program folder")
+        << "personal/a.htm" << QStringList{"program/personal/a.htm"} << "program/personal/a.htm";
+    QTest::newRow("relative, nowhere: where the box writes")
+        << "personal/a.htm" << QStringList() << "data/personal/a.htm";
+}
+
+void TestPlatform::personalCodePaths() {
+    QFETCH(QString, target);
+    QFETCH(QStringList, present);
+    QFETCH(QString, expected);
+    QTemporaryDir root;
+    const ScopedEnv d("XDG_DATA_HOME", root.path() + "/xdg");
+    const auto place = [&](QString path) {
+        if (path.startsWith("data/"))
+            return path.replace(0, 5, root.path() + "/xdg/quillary/");
+        if (path.startsWith("program/"))
+            return path.replace(0, 8, root.path() + "/program/");
+        return path;
+    };
+    for (const QString &file : present)
+        Touch(place(file));
+    QCOMPARE(platform::PersonalCodePath(target, root.path() + "/program/"), place(expected));
+}
 
 void TestPlatform::readerCases_data() {
     QTest::addColumn<QByteArray>("file");

@@ -1,11 +1,12 @@
 #include "PersonalCatalogue.h"
 
-#include "platform/AtomicFile.h"
-
 #include "catalogue/CatalogueEntry.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileLocations.h"
 #include "platform/Gb2312.h"
 #include "platform/PrivateProfile.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -23,16 +24,22 @@ QString SectionName() {
 } // namespace
 
 PersonalCatalogue::PersonalCatalogue(const QString &programFolder)
-    : m_path(programFolder + txt("system/personal.tvo")) {}
+    : m_programFolder(programFolder) {}
+
+QString PersonalCatalogue::path() const {
+    return platform::UserPersonalCataloguePath();
+}
 
 QVector<PersonalEntry> PersonalCatalogue::read() {
-    const QFileInfo info(m_path);
+    const QString path = platform::PersonalCataloguePath(m_programFolder);
+    m_readPath = path;
+    const QFileInfo info(path);
     m_unreadable = info.exists() && (!info.isFile() || !info.isReadable() ||
                                      info.size() > platform::PrivateProfile::MaxFileBytes);
     QVector<PersonalEntry> entries;
     if (m_unreadable)
         return entries;
-    const platform::PrivateProfile profile = platform::PrivateProfile::fromFile(m_path);
+    const platform::PrivateProfile profile = platform::PrivateProfile::fromFile(path);
     const QString section = SectionName();
     const int number = std::min(profile.readInt(section, txt("Number")), MaxEntries);
     entries.reserve(number);
@@ -53,8 +60,10 @@ QByteArray PersonalCatalogue::Format(const QVector<PersonalEntry> &entries) {
 bool PersonalCatalogue::write(const QVector<PersonalEntry> &entries, QString *error) const {
     if (m_unreadable) {
         if (error)
-            *error = txt("这个文件无法读取，特效箱不会改写它，以免其中的内容丢失。");
+            *error = txt("%1 无法读取，特效箱不会改写个人特效目录，以免其中的内容丢失。")
+                         .arg(QDir::toNativeSeparators(m_readPath));
         return false;
     }
-    return platform::WriteFileAtomically(m_path, Format(entries), error);
+    return platform::MakeFolder(platform::UserDataFolder(), error) &&
+           platform::WriteFileAtomically(path(), Format(entries), error);
 }

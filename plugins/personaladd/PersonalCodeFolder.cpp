@@ -1,7 +1,7 @@
 #include "PersonalCodeFolder.h"
 
 #include "platform/AtomicFile.h"
-
+#include "platform/FileLocations.h"
 #include "platform/TextFile.h"
 
 #include <QDateTime>
@@ -26,12 +26,18 @@ QString Canonical(const QString &path) {
 } // namespace
 
 PersonalCodeFolder::PersonalCodeFolder(const QString &programFolder)
-    : m_programFolder(programFolder), m_path(programFolder + txt("personal/")) {}
+    : m_programFolder(programFolder) {}
+
+QString PersonalCodeFolder::path() const {
+    return platform::PersonalCodeFolder();
+}
 
 QString PersonalCodeFolder::Resolve(const QString &target) const {
-    if (target.isEmpty() || QDir::isAbsolutePath(target))
-        return target;
-    return m_programFolder + target;
+    return platform::PersonalCodePath(target, m_programFolder);
+}
+
+QString PersonalCodeFolder::TargetOf(const QString &path) {
+    return platform::PersonalCodeTarget(QFileInfo(path).fileName());
 }
 
 bool PersonalCodeFolder::Owns(const QString &target) const {
@@ -40,7 +46,7 @@ bool PersonalCodeFolder::Owns(const QString &target) const {
     const QFileInfo file(Resolve(target));
     if (file.fileName().isEmpty())
         return false;
-    return Canonical(file.absolutePath()) == Canonical(m_path);
+    return Canonical(file.absolutePath()) == Canonical(path());
 }
 
 std::optional<QString> PersonalCodeFolder::ReadCode(const QString &target) const {
@@ -52,22 +58,19 @@ std::optional<QString> PersonalCodeFolder::ReadCode(const QString &target) const
 QString PersonalCodeFolder::NewCodeFilePath() const {
     // Named after the moment it is made; a number follows when that name is
     // taken already.
+    const QString folder = path();
     const QString stem =
         txt("efx") + QDateTime::currentDateTime().toString(txt("yyyyMMdd-hhmmss-zzz"));
-    QString path = m_path + stem + txt(".htm");
-    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
-        path = m_path + stem + u'-' + QString::number(n) + txt(".htm");
-    return path;
+    QString file = folder + stem + txt(".htm");
+    for (int n = 2; QFileInfo::exists(file) || QFileInfo(file).isSymLink(); ++n)
+        file = folder + stem + u'-' + QString::number(n) + txt(".htm");
+    return file;
 }
 
-bool PersonalCodeFolder::WriteCodeFile(const QString &path, const QString &code,
+bool PersonalCodeFolder::WriteCodeFile(const QString &file, const QString &code,
                                        QString *error) const {
-    if (!QDir().mkpath(m_path)) {
-        if (error)
-            *error = txt("无法建立文件夹 %1").arg(QDir::toNativeSeparators(m_path));
-        return false;
-    }
-    return platform::WriteFileAtomically(path, platform::PageBytes(code), error);
+    return platform::MakeFolder(path(), error) &&
+           platform::WriteFileAtomically(file, platform::PageBytes(code), error);
 }
 
 void PersonalCodeFolder::RemoveCodeFile(const QString &target, const QStringList &stillUsed) const {

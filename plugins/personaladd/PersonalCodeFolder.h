@@ -5,18 +5,23 @@
 
 #include <optional>
 
-// The folder "personal/" under the program folder, where the box keeps the
+// The folder "personal/" in the user's data folder, where the box keeps the
 // code of the effects it creates, one GB2312 page per effect. Code files
 // anywhere else belong to the user and are never written or removed.
 class PersonalCodeFolder {
 public:
+    // `programFolder` is where relative targets of older entries are found.
     explicit PersonalCodeFolder(const QString &programFolder);
 
-    QString path() const { return m_path; } // ends with "/"
+    QString path() const; // ends with "/"
 
-    // The file an entry's target names: an absolute path as it stands, a
-    // relative one from the program folder, as the main program loads it.
+    // The file an entry's target names, found as the main program finds it
+    // (platform::PersonalCodePath).
     QString Resolve(const QString &target) const;
+    // The target an entry stores for `path`, one of this folder's files: a
+    // path relative to the data folder, which stays true when the data
+    // folder or the program moves.
+    static QString TargetOf(const QString &path);
 
     // True when the target is a file the box created: it lies directly in
     // this folder.
@@ -26,7 +31,7 @@ public:
     std::optional<QString> ReadCode(const QString &target) const;
 
     // The absolute path of a file of this folder that does not exist yet,
-    // for the code of a new effect.
+    // for the code of a new effect; the entry stores TargetOf() it.
     QString NewCodeFilePath() const;
 
     // Writes `code` as a GB2312 page with CR LF line ends to `path`, one of
@@ -40,5 +45,4 @@ public:
 
 private:
     QString m_programFolder;
-    QString m_path;
 };

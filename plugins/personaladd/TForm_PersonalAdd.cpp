@@ -345,7 +345,8 @@ void TForm_PersonalAdd::SpeedButton_SaveEfxClick() {
     // personal folder; the old file goes only once the catalogue no longer
     // names it, so a failure at any step leaves everything as it was.
     const bool newFile = row < 0 || code != m_shownCode;
-    const QString target = newFile ? m_codeFolder.NewCodeFilePath() : oldTarget;
+    const QString file = newFile ? m_codeFolder.NewCodeFilePath() : QString();
+    const QString target = newFile ? PersonalCodeFolder::TargetOf(file) : oldTarget;
     const QString refusal = PersonalEntry::Refusal(caption, images, target);
     if (!refusal.isEmpty()) {
         report(refusal);
@@ -362,9 +363,9 @@ void TForm_PersonalAdd::SpeedButton_SaveEfxClick() {
             return;
     }
     QString error;
-    if (newFile && !m_codeFolder.WriteCodeFile(target, code, &error)) {
+    if (newFile && !m_codeFolder.WriteCodeFile(file, code, &error)) {
         report(txt("无法保存特效代码 %1：\n%2\n个人特效没有改变。")
-                   .arg(QDir::toNativeSeparators(target), error));
+                   .arg(QDir::toNativeSeparators(file), error));
         return;
     }
 
@@ -377,7 +378,7 @@ void TForm_PersonalAdd::SpeedButton_SaveEfxClick() {
         entries.append(entry);
     if (!commit(entries)) {
         if (newFile)
-            QFile::remove(target);
+            QFile::remove(file);
         return;
     }
     if (newFile && row >= 0)
@@ -433,7 +434,9 @@ void TForm_PersonalAdd::moveSelected(int step) {
 }
 
 void TForm_PersonalAdd::SpeedButton_ImportClick() {
-    QFileDialog dialog(this, txt("选择特效代码文件"), m_programFolder);
+    // The user's own files are in the home folder; the program folder holds
+    // only the shipped effects.
+    QFileDialog dialog(this, txt("选择特效代码文件"), QDir::homePath());
     dialog.setObjectName(txt("OpenDialog_Code"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -21,8 +21,10 @@ class QToolButton;
 // exactly what the box shows once it is closed.
 class TForm_PersonalAdd : public QWidget {
 public:
-    // `programFolder` ends with "/"; the catalogue and the code files are
-    // found under it.
+    // `programFolder` ends with "/": the images are offered from it, and the
+    // shipped personal catalogue is read from it until the user has one of
+    // their own. The user's catalogue and code files are in the user's data
+    // folder (platform/FileLocations.h).
     explicit TForm_PersonalAdd(const QString &programFolder, QWidget *parent = nullptr);
 
     // Makes `parent` the form's parent, keeps the form filling it, reads the

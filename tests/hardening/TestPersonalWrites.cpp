@@ -25,15 +25,17 @@ private slots:
 void TestPersonalWrites::failedWriteKeepsTheOldFile_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("newBytes");
+    QTest::addColumn<QString>("says"); // the reason given to the user
     // Small files are what the box writes most: a catalogue of a few entries.
-    QTest::newRow("full disk, small file") << "full" << 200;
-    QTest::newRow("full disk, large file") << "full" << 64 * 1024;
-    QTest::newRow("read-only, small file") << "read-only" << 200;
+    QTest::newRow("full disk, small file") << "full" << 200 << "磁盘空间不足";
+    QTest::newRow("full disk, large file") << "full" << 64 * 1024 << "磁盘空间不足";
+    QTest::newRow("read-only, small file") << "read-only" << 200 << "只读";
 }
 
 void TestPersonalWrites::failedWriteKeepsTheOldFile() {
     QFETCH(QString, kind);
     QFETCH(int, newBytes);
+    QFETCH(QString, says);
     if (!PrivateMounts::Available())
         QSKIP(qPrintable(QStringLiteral("no private mounts: ") + PrivateMounts::Reason()));
     QTemporaryDir dir;
@@ -68,7 +70,7 @@ void TestPersonalWrites::failedWriteKeepsTheOldFile() {
     PrivateMounts::Unmount(folder);
     QCOMPARE(now, old);
     QVERIFY2(!written, "the write reported success");
-    QVERIFY(!error.isEmpty());
+    QVERIFY2(error.contains(says) && error.contains(folder), qPrintable(error));
 }
 
 int main(int argc, char **argv) {

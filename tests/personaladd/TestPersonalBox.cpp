@@ -1,7 +1,8 @@
 // The personal effects box as the host uses it: the built library copied
 // into a temporary program folder's system/ folder, opened with dlopen, its
 // form shown in a real panel and driven through its widgets, and what it
-// writes read back with the main program's own catalogue reader.
+// writes into the user's data folder read back with the main program's own
+// catalogue reader.
 #include "ModalAnswerer.h"
 
 #include "catalogue/CatalogueEntry.h"
@@ -84,6 +85,8 @@ private slots:
     void failedWritesAreReportedAndLoseNothing();
     void importTakesTheCodeFromAFile();
     void imagesMissingFromTheFolderAreKept();
+    void shippedCatalogueIsReadUntilTheFirstChange();
+    void newEntriesSurviveMovingTheDataFolder();
 
 private:
     void load();
@@ -105,16 +108,18 @@ private:
     void selectEntry(int row) const;
     QStringList listedCaptions() const;
     void tick(const QString &image) const;
-    QStringList personalFiles() const {
-        return QDir(m_f->file(u8("personal"))).entryList(QDir::Files);
-    }
-    QByteArray catalogue() const { return m_f->readBytes(u8("system/personal.tvo")); }
+    QString personalFolder() const { return m_f->dataFolder() + u8("personal"); }
+    QStringList personalFiles() const { return QDir(personalFolder()).entryList(QDir::Files); }
+    // The user's own catalogue, which the box writes.
+    QByteArray catalogue() const { return m_f->readBytes(m_f->dataFolder() + u8("personal.tvo")); }
     void seed(const QStringList &values) const {
-        m_f->writeBytes(u8("system/personal.tvo"), catalogueBytes(values));
+        m_f->writeBytes(m_f->dataFolder() + u8("personal.tvo"), catalogueBytes(values));
     }
+    // The target field entry `index` stores.
+    static QString target(int index) { return EntryTargetName(EffectCategory::Personal, index); }
     // Makes a file or folder impossible to change, even for root; false when
     // the file system offers no such attribute.
-    bool makeImmutable(const QString &relative);
+    bool makeImmutable(const QString &path);
 
     std::unique_ptr<ProgramFolderFixture> m_f;
     std::unique_ptr<QWidget> m_panel;
@@ -205,8 +210,7 @@ void TestPersonalBox::tick(const QString &image) const {
     items.first()->setCheckState(Qt::Checked);
 }
 
-bool TestPersonalBox::makeImmutable(const QString &relative) {
-    const QString path = m_f->file(relative);
+bool TestPersonalBox::makeImmutable(const QString &path) {
     if (QProcess::execute(u8("chattr"), {u8("+i"), path}) != 0)
         return false;
     m_immutable.append(path);
@@ -268,17 +272,19 @@ void TestPersonalBox::addingWritesTheCatalogueAndTheCodeFile() {
 
     const QStringList files = personalFiles();
     QCOMPARE(files.size(), 1);
-    const QString code = m_f->file(u8("personal/") + files.first());
-    QCOMPARE(m_f->readBytes(u8("personal/") + files.first()),
-             platform::toGb(u8("<b>钟</b>\r\n第二行")));
+    const QString code = personalFolder() + u8("/") + files.first();
+    QCOMPARE(m_f->readBytes(code), platform::toGb(u8("<b>钟</b>\r\n第二行")));
 
-    const QString value = u8("0|My 我的时钟|2|a.gif|花.png|") + code + u8("|");
+    // The entry names its code file relative to the data folder.
+    const QString value = u8("0|My 我的时钟|2|a.gif|花.png|personal/") + files.first() + u8("|");
     QCOMPARE(catalogue(), catalogueBytes({value}));
     // The main program's reader sees the same entry.
     QCOMPARE(ReadCatalogueEntry(EffectCategory::Personal, 1), value);
     QCOMPARE(EntryCaption(ReadCatalogueEntry(EffectCategory::Personal, 1)), u8("My 我的时钟"));
     QCOMPARE(PersonalEntryPath(1), code);
-    QVERIFY(QFileInfo(PersonalEntryPath(1)).isAbsolute());
+    // Nothing is written into the program folder.
+    QVERIFY(!QFileInfo::exists(m_f->file(u8("personal"))));
+    QCOMPARE(m_f->readBytes(u8("system/personal.tvo")), QByteArray());
     QCOMPARE(EntryResourceList(EffectCategory::Personal, 1),
              (QStringList{u8("2"), u8("a.gif"), u8("花.png")}));
     QCOMPARE(listedCaptions(), QStringList{u8("My 我的时钟")});
@@ -294,9 +300,8 @@ void TestPersonalBox::addingWritesTheCatalogueAndTheCodeFile() {
     control<QPlainTextEdit>("Memo_Code")->setPlainText(u8("<i>2</i>"));
     click("SpeedButton_SaveEfx");
     QCOMPARE(personalFiles().size(), 2);
-    const QString second = PersonalEntryPath(2);
-    QVERIFY(second != code);
-    QCOMPARE(catalogue(), catalogueBytes({value, u8("0|second|0|") + second + u8("|")}));
+    QVERIFY(PersonalEntryPath(2) != code);
+    QCOMPARE(catalogue(), catalogueBytes({value, u8("0|second|0|") + target(2) + u8("|")}));
     QCOMPARE(listedCaptions(), (QStringList{u8("My 我的时钟"), u8("second")}));
 }
 
@@ -312,7 +317,7 @@ void TestPersonalBox::keysPastNinetyNineAreWrittenInFull() {
     control<QLineEdit>("Edit_Caption")->setText(u8("第一百"));
     control<QPlainTextEdit>("Memo_Code")->setPlainText(u8("100"));
     click("SpeedButton_SaveEfx");
-    values.append(u8("0|第一百|0|") + PersonalEntryPath(100) + u8("|"));
+    values.append(u8("0|第一百|0|") + target(100) + u8("|"));
     const QByteArray bytes = catalogue();
     QCOMPARE(bytes, catalogueBytes(values));
     QVERIFY(bytes.contains("\r\nPersonal099=0|"));
@@ -327,6 +332,7 @@ void TestPersonalBox::editingChangesCaptionImagesAndCode() {
     tick(u8("b.jpg"));
     click("SpeedButton_SaveEfx");
     const QString first = PersonalEntryPath(1);
+    const QString firstTarget = target(1);
 
     // A fresh load lists what was saved and shows it in the editor.
     unload();
@@ -349,7 +355,7 @@ void TestPersonalBox::editingChangesCaptionImagesAndCode() {
         ->setCheckState(Qt::Unchecked);
     tick(u8("a.gif"));
     click("SpeedButton_SaveEfx");
-    QCOMPARE(catalogue(), catalogueBytes({u8("0|新名|1|a.gif|") + first + u8("|")}));
+    QCOMPARE(catalogue(), catalogueBytes({u8("0|新名|1|a.gif|") + firstTarget + u8("|")}));
     QCOMPARE(readFile(first), platform::toGb(u8("旧代码")));
 
     // New code goes to a new file; the old one is removed once the
@@ -360,7 +366,7 @@ void TestPersonalBox::editingChangesCaptionImagesAndCode() {
     QVERIFY(second != first);
     QVERIFY(!QFileInfo::exists(first));
     QCOMPARE(personalFiles(), QStringList{QFileInfo(second).fileName()});
-    QCOMPARE(catalogue(), catalogueBytes({u8("0|新名|1|a.gif|") + second + u8("|")}));
+    QCOMPARE(catalogue(), catalogueBytes({u8("0|新名|1|a.gif|") + target(1) + u8("|")}));
     QCOMPARE(readFile(second), platform::toGb(u8("新代码\r\n两行")));
     QCOMPARE(listedCaptions(), QStringList{u8("新名")});
     QVERIFY(m_modal->take().isEmpty());
@@ -403,19 +409,22 @@ void TestPersonalBox::foreignCodeFilesAreNeverWritten() {
     QCOMPARE(m_modal->take().size(), 1);
     QCOMPARE(m_f->readBytes(u8("elsewhere/我的.htm")), mineBytes);
     const QString copy = PersonalEntryPath(1);
-    QCOMPARE(canonical(QFileInfo(copy).path()), canonical(m_f->file(u8("personal"))));
-    QCOMPARE(catalogue(), catalogueBytes({u8("0|改名|0|") + copy + u8("|")}));
+    QCOMPARE(canonical(QFileInfo(copy).path()), canonical(personalFolder()));
+    QCOMPARE(catalogue(), catalogueBytes({u8("0|改名|0|") + target(1) + u8("|")}));
     QCOMPARE(readFile(copy), platform::toGb(u8("<p>改过的</p>")));
 }
 
 void TestPersonalBox::deletingAsksAndRemovesOnlyTheBoxsOwnFiles() {
     const QString mine = m_f->file(u8("elsewhere/mine.htm"));
     m_f->writeBytes(u8("elsewhere/mine.htm"), "mine");
-    m_f->writeBytes(u8("personal/a.htm"), "a");
-    m_f->writeBytes(u8("personal/c.htm"), "c");
-    const QString a = u8("0|甲|0|") + m_f->file(u8("personal/a.htm")) + u8("|");
+    const QString aFile = personalFolder() + u8("/a.htm");
+    const QString cFile = personalFolder() + u8("/c.htm");
+    m_f->writeBytes(aFile, "a");
+    m_f->writeBytes(cFile, "c");
+    // The box's own files, named by an absolute path as older copies of the
+    // box wrote them, and relative to the data folder as it writes them now.
+    const QString a = u8("0|甲|0|") + aFile + u8("|");
     const QString b = u8("0|乙|0|") + mine + u8("|");
-    // A relative target is the program folder's, as the main program reads it.
     const QString c = u8("0|丙|0|personal/c.htm|");
     seed({a, b, c});
     unload();
@@ -431,12 +440,12 @@ void TestPersonalBox::deletingAsksAndRemovesOnlyTheBoxsOwnFiles() {
     QCOMPARE(boxes[0].icon, QMessageBox::Question);
     QVERIFY(boxes[0].text.contains(u8("甲")));
     QCOMPARE(catalogue(), catalogueBytes({a, b, c}));
-    QVERIFY(QFileInfo::exists(m_f->file(u8("personal/a.htm"))));
+    QVERIFY(QFileInfo::exists(aFile));
 
     m_modal->queue(ModalAnswerer::Answer::Yes);
     click("SpeedButton_DelEfx");
     QCOMPARE(catalogue(), catalogueBytes({b, c}));
-    QVERIFY(!QFileInfo::exists(m_f->file(u8("personal/a.htm"))));
+    QVERIFY(!QFileInfo::exists(aFile));
     QCOMPARE(listedCaptions(), (QStringList{u8("乙"), u8("丙")}));
     QCOMPARE(EntryCaption(ReadCatalogueEntry(EffectCategory::Personal, 1)), u8("乙"));
 
@@ -451,7 +460,7 @@ void TestPersonalBox::deletingAsksAndRemovesOnlyTheBoxsOwnFiles() {
     m_modal->queue(ModalAnswerer::Answer::Yes);
     click("SpeedButton_DelEfx");
     QCOMPARE(catalogue(), catalogueBytes({}));
-    QVERIFY(!QFileInfo::exists(m_f->file(u8("personal/c.htm"))));
+    QVERIFY(!QFileInfo::exists(cFile));
     QCOMPARE(ReadCatalogueEntry(EffectCategory::Personal, 1), QString());
     QCOMPARE(m_modal->take().size(), 3);
 }
@@ -578,8 +587,9 @@ void TestPersonalBox::failedWritesAreReportedAndLoseNothing() {
     load();
     const QByteArray before = catalogue();
 
-    // The catalogue's folder cannot be written.
-    if (!makeImmutable(u8("system")))
+    // The catalogue's folder cannot be written (its code folder can).
+    QVERIFY(QDir().mkpath(personalFolder()));
+    if (!makeImmutable(m_f->dataFolder()))
         QSKIP("this file system cannot make a folder immutable (chattr +i)");
     auto expectReport = [this](const char *what) {
         const QList<ModalAnswerer::Box> boxes = m_modal->take();
@@ -610,10 +620,9 @@ void TestPersonalBox::failedWritesAreReportedAndLoseNothing() {
     QCOMPARE(listedCaptions(), (QStringList{u8("甲"), u8("乙")}));
 
     // The catalogue can be written again, but the code folder cannot.
-    QCOMPARE(QProcess::execute(u8("chattr"), {u8("-i"), m_f->file(u8("system"))}), 0);
-    m_immutable.removeAll(m_f->file(u8("system")));
-    QVERIFY(QDir().mkpath(m_f->file(u8("personal"))));
-    QVERIFY(makeImmutable(u8("personal")));
+    QCOMPARE(QProcess::execute(u8("chattr"), {u8("-i"), m_f->dataFolder()}), 0);
+    m_immutable.removeAll(m_f->dataFolder());
+    QVERIFY(makeImmutable(personalFolder()));
     click("SpeedButton_NewEfx");
     control<QLineEdit>("Edit_Caption")->setText(u8("新的"));
     control<QPlainTextEdit>("Memo_Code")->setPlainText(u8("code"));
@@ -621,7 +630,7 @@ void TestPersonalBox::failedWritesAreReportedAndLoseNothing() {
     const QList<ModalAnswerer::Box> boxes = m_modal->take();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].icon, QMessageBox::Critical);
-    QVERIFY2(boxes[0].text.contains(m_f->file(u8("personal/"))), qPrintable(boxes[0].text));
+    QVERIFY2(boxes[0].text.contains(personalFolder()), qPrintable(boxes[0].text));
     QCOMPARE(catalogue(), before);
     QCOMPARE(ReadCatalogueEntry(EffectCategory::Personal, 3), QString());
 }
@@ -661,7 +670,7 @@ void TestPersonalBox::importTakesTheCodeFromAFile() {
     click("SpeedButton_SaveEfx");
     QVERIFY(m_modal->take().isEmpty());
     const QString code = PersonalEntryPath(1);
-    QCOMPARE(canonical(QFileInfo(code).path()), canonical(m_f->file(u8("personal"))));
+    QCOMPARE(canonical(QFileInfo(code).path()), canonical(personalFolder()));
     QCOMPARE(readFile(code), platform::toGb(u8("<b>导入</b>\r\n第二行\r\n")));
     QCOMPARE(EntryCaption(ReadCatalogueEntry(EffectCategory::Personal, 1)), u8("自己起的名"));
 }
@@ -680,6 +689,67 @@ void TestPersonalBox::imagesMissingFromTheFolderAreKept() {
     control<QLineEdit>("Edit_Caption")->setText(u8("图二"));
     click("SpeedButton_SaveEfx");
     QCOMPARE(catalogue(), catalogueBytes({u8("0|图二|2|gone.gif|a.gif|/elsewhere/x.htm|")}));
+}
+
+void TestPersonalBox::shippedCatalogueIsReadUntilTheFirstChange() {
+    // A catalogue in the program folder, as shipped or as an older copy of
+    // the program kept it there, with a code file named relative to the
+    // program folder and one named by its absolute path.
+    const QString mine = m_f->file(u8("elsewhere/mine.htm"));
+    m_f->writeBytes(mine, "mine");
+    m_f->writeGb(u8("personal/old.htm"), u8("<p>旧的</p>"));
+    const QString old = u8("0|旧的|1|a.gif|personal/old.htm|");
+    const QString absolute = u8("0|我的|0|") + mine + u8("|");
+    const QByteArray shipped = catalogueBytes({old, absolute});
+    m_f->writeBytes(u8("system/personal.tvo"), shipped);
+    unload();
+    load();
+    QCOMPARE(listedCaptions(), (QStringList{u8("旧的"), u8("我的")}));
+    QCOMPARE(ReadCatalogueEntry(EffectCategory::Personal, 1), old);
+    QCOMPARE(PersonalEntryPath(1), m_f->file(u8("personal/old.htm")));
+    QCOMPARE(PersonalEntryPath(2), mine);
+    selectEntry(0);
+    QCOMPARE(control<QPlainTextEdit>("Memo_Code")->toPlainText(), u8("<p>旧的</p>"));
+
+    // The first change goes to the user's own catalogue, with every entry
+    // the shipped one held; that one stays as it was.
+    click("SpeedButton_NewEfx");
+    control<QLineEdit>("Edit_Caption")->setText(u8("新的"));
+    control<QPlainTextEdit>("Memo_Code")->setPlainText(u8("new"));
+    click("SpeedButton_SaveEfx");
+    QVERIFY(m_modal->take().isEmpty());
+    QCOMPARE(catalogue(), catalogueBytes({old, absolute, u8("0|新的|0|") + target(3) + u8("|")}));
+    QCOMPARE(m_f->readBytes(u8("system/personal.tvo")), shipped);
+    QCOMPARE(QDir(m_f->file(u8("personal"))).entryList(QDir::Files), QStringList{u8("old.htm")});
+    // The Personal category now reads the user's, and still finds the old
+    // entries' code.
+    QCOMPARE(EntryCaption(ReadCatalogueEntry(EffectCategory::Personal, 3)), u8("新的"));
+    QCOMPARE(PersonalEntryPath(1), m_f->file(u8("personal/old.htm")));
+    QCOMPARE(PersonalEntryPath(2), mine);
+}
+
+void TestPersonalBox::newEntriesSurviveMovingTheDataFolder() {
+    control<QLineEdit>("Edit_Caption")->setText(u8("搬家"));
+    control<QPlainTextEdit>("Memo_Code")->setPlainText(u8("<p>搬家</p>"));
+    click("SpeedButton_SaveEfx");
+    QVERIFY(m_modal->take().isEmpty());
+    unload();
+
+    // The whole data folder moves, as when the user moves their home.
+    QTemporaryDir elsewhere;
+    const QString moved = elsewhere.path() + u8("/data");
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    QVERIFY(QDir().rename(QFile::decodeName(oldData), moved));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(moved));
+    load();
+    QCOMPARE(listedCaptions(), QStringList{u8("搬家")});
+    QCOMPARE(PersonalEntryPath(1),
+             moved + u8("/quillary/personal/") + QFileInfo(PersonalEntryPath(1)).fileName());
+    selectEntry(0);
+    QCOMPARE(control<QPlainTextEdit>("Memo_Code")->toPlainText(), u8("<p>搬家</p>"));
+    unload();
+    qputenv("XDG_DATA_HOME", oldData);
+    load();
 }
 
 QTEST_MAIN(TestPersonalBox)

@@ -14,6 +14,10 @@ ProgramFolderFixture::ProgramFolderFixture() {
                                "Menu", "other", "images"})
         root.mkpath(QString::fromLatin1(folder));
     platform::SetProgramFolder(m_dir.path());
+    m_oldData = qgetenv("XDG_DATA_HOME");
+    m_oldCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_user.path() + QStringLiteral("/data")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_user.path() + QStringLiteral("/cache")));
     platform::SetMessageBoxHook([this](const QString &text, const QString &caption, int flags) {
         m_messages.append({text, caption, flags});
         if (m_answers.empty())
@@ -27,6 +31,13 @@ ProgramFolderFixture::ProgramFolderFixture() {
 ProgramFolderFixture::~ProgramFolderFixture() {
     platform::SetMessageBoxHook(nullptr);
     platform::SetProgramFolder(QString());
+    for (const auto &[name, old] :
+         {std::pair{"XDG_DATA_HOME", m_oldData}, std::pair{"XDG_CACHE_HOME", m_oldCache}}) {
+        if (old.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, old);
+    }
 }
 
 QString ProgramFolderFixture::path() const {
@@ -41,7 +52,7 @@ void ProgramFolderFixture::writeGb(const QString &relative, const QString &text)
 }
 
 void ProgramFolderFixture::writeBytes(const QString &relative, const QByteArray &bytes) const {
-    const QString target = file(relative);
+    const QString target = QDir::isAbsolutePath(relative) ? relative : file(relative);
     QDir().mkpath(QFileInfo(target).path());
     QFile f(target);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -49,7 +60,7 @@ void ProgramFolderFixture::writeBytes(const QString &relative, const QByteArray 
 }
 
 QByteArray ProgramFolderFixture::readBytes(const QString &relative) const {
-    QFile f(file(relative));
+    QFile f(QDir::isAbsolutePath(relative) ? relative : file(relative));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
