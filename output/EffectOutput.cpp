@@ -7,11 +7,13 @@
 #include "platform/AppMessageBox.h"
 #include "platform/AtomicFile.h"
 #include "platform/DesktopShell.h"
+#include "platform/FileLocations.h"
 #include "platform/FileNames.h"
 #include "platform/Gb2312.h"
-#include "platform/ProgramFolder.h"
 #include "platform/TextFile.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -51,9 +53,26 @@ void EffectOutput::FetchGeneratedCode() {
 
 void EffectOutput::SpeedButton_PreviewClick() {
     FetchGeneratedCode();
-    const QString path = platform::ProgramFolder() + QStringLiteral("images/example.htm");
-    platform::WriteFileAtomically(path, platform::PageBytes(m_code->toPlainText()));
-    platform::ShellOpenFile(path);
+    // The page goes to the user's own preview folder, never into the
+    // program folder, which is read-only once installed. It is written
+    // afresh with the images it needs beside it, so it shows what a saved
+    // page shows; when it cannot be written the browser is not asked to
+    // open anything, so it never shows an older page.
+    const QString folder = platform::PreviewFolder();
+    const QString page = platform::PreviewPagePath();
+    QString error;
+    if (!platform::MakeFolder(folder, &error)) {
+        ShowFailure(QStringLiteral("预览特效失败：%1").arg(error));
+        return;
+    }
+    ClearPreviewFolder(folder);
+    if (!platform::WriteFileAtomically(page, platform::PageBytes(m_code->toPlainText()), &error)) {
+        ShowFailure(QStringLiteral("预览特效失败：%1").arg(error));
+        return;
+    }
+    if (m_browser->ItemIndex() >= 0)
+        CopyImagesBeside(folder, page);
+    platform::ShellOpenFile(page);
 }
 
 void EffectOutput::SpeedButton_CopyClick() {
@@ -75,15 +94,45 @@ void EffectOutput::SpeedButton_SaveClick() {
         platform::AppMessageBox(QStringLiteral("文件已经存在,是否覆盖?"), QStringLiteral("警告"),
                                 platform::MB_QUESTION_YESNO) != platform::ID_YES)
         return;
-    platform::WriteFileAtomically(target, platform::PageBytes(m_code->toPlainText()));
+    QString error;
+    if (!platform::WriteFileAtomically(target, platform::PageBytes(m_code->toPlainText()),
+                                       &error)) {
+        ShowFailure(QStringLiteral("保存特效失败：%1\n网页没有保存。").arg(error));
+        return;
+    }
+    CopyImagesBeside(QFileInfo(name).absolutePath() + QLatin1Char('/'), target);
+}
+
+void EffectOutput::CopyImagesBeside(const QString &pageFolder, const QString &page) {
+    QStringList failed;
     try {
-        CopyResources(QFileInfo(name).absolutePath() + QLatin1Char('/'), target);
+        failed = CopyResources(pageFolder, page);
     } catch (const CatalogueConversionError &error) {
         platform::ReportApplicationError(error.message());
+        return;
+    }
+    if (!failed.isEmpty())
+        ShowFailure(QStringLiteral("网页已经写好，但以下图片没有复制到“%1”：\n%2")
+                        .arg(QDir::toNativeSeparators(QFileInfo(page).absolutePath()),
+                             failed.join(QLatin1Char('\n'))));
+}
+
+void EffectOutput::ShowFailure(const QString &message) {
+    platform::AppMessageBox(message, QStringLiteral("警告"), platform::MB_ICONSTOP_OK);
+}
+
+void EffectOutput::ClearPreviewFolder(const QString &folder) {
+    // Only the program writes here: whatever an earlier preview left (the
+    // page, its images, or anything put in their place) goes. Folders stay.
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::System |
+                                                             QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isSymLink() || !entry.isDir())
+            QFile::remove(entry.absoluteFilePath());
     }
 }
 
-void EffectOutput::CopyResources(const QString &pageFolder, const QString &target) {
+QStringList EffectOutput::CopyResources(const QString &pageFolder, const QString &target) {
     const EffectCategory category = m_browser->CurrentCategory();
     const int index = m_browser->ItemIndex() + 1;
     // A bad count field throws here, after the page was written and before
@@ -92,6 +141,7 @@ void EffectOutput::CopyResources(const QString &pageFolder, const QString &targe
     const QString images = platform::ProgramFolder() + QStringLiteral("images/");
     const QString targetPath = QFileInfo(target).absoluteFilePath();
     const QString targetFile = QFileInfo(target).canonicalFilePath(); // empty if not written
+    QStringList failed;
     for (qsizetype k = 1; k < list.size(); ++k) {
         const QString &resource = list.at(k);
         // Only plain file names: nothing is ever written outside the page's
@@ -104,8 +154,17 @@ void EffectOutput::CopyResources(const QString &pageFolder, const QString &targe
         if (destinationInfo.absoluteFilePath() == targetPath ||
             (!targetFile.isEmpty() && destinationInfo.canonicalFilePath() == targetFile))
             continue; // the page itself, by its name or through a link
+        const QFileInfo sourceInfo(source);
+        if (!sourceInfo.exists() && !sourceInfo.isSymLink())
+            continue; // an image the program does not have is skipped
         const std::optional<QByteArray> bytes = platform::ReadRegularFile(source, MaxImageBytes);
-        if (bytes)
-            platform::WriteFileAtomically(destination, *bytes);
+        QString error;
+        if (!bytes)
+            error = QStringLiteral("程序的 images 文件夹中的这个文件无法读取。");
+        else if (!platform::WriteFileAtomically(destination, *bytes, &error) && error.isEmpty())
+            error = QStringLiteral("无法写入。");
+        if (!error.isEmpty())
+            failed.append(resource + QStringLiteral("：") + error);
     }
+    return failed;
 }

@@ -42,11 +42,17 @@ private slots:
     void saveNames_data();
     void saveNames();
     void previewWritesThePageAndOpensIt();
+    void previewCopiesTheImagesBesideThePage();
+    void previewThatCannotBeWrittenOpensNothing_data();
+    void previewThatCannotBeWrittenOpensNothing();
     void copyPutsTheWholeTextOnTheClipboard();
     void saveWritesThePageAndCopiesItsImages();
     void saveAsksBeforeOverwriting();
     void saveOnlyTouchesTheTarget();
     void saveWithNothingSelectedDoesNothing();
+    void saveThatCannotBeWrittenIsReported_data();
+    void saveThatCannotBeWrittenIsReported();
+    void imagesThatCannotBeCopiedAreNamed();
     void unsafeResourceNamesAreSkipped();
     void badResourceCountIsReportedAfterThePageIsWritten();
     void generatorIsAskedBeforeEveryCommand();
@@ -105,16 +111,66 @@ void TestOutput::saveNames() {
 }
 
 void TestOutput::previewWritesThePageAndOpensIt() {
-    // Preview needs no selection: it acts on whatever the pane holds.
+    // Preview needs no selection: it acts on whatever the pane holds. The
+    // page goes to the user's preview folder, never into the program folder.
+    const QString page = m_f->previewFolder() + QStringLiteral("example.htm");
     m_f->code()->setPlainText(QStringLiteral("<p>第一次</p>\n第二行"));
     QTest::mouseClick(m_f->button("SpeedButton_Preview"), Qt::LeftButton);
-    QCOMPARE(m_f->readBytes("images/example.htm"), platform::toGb(u"<p>第一次</p>\r\n第二行"));
-    QCOMPARE(m_urls.urls, QList<QUrl>{QUrl::fromLocalFile(m_f->file("images/example.htm"))});
+    QCOMPARE(m_f->readBytes(page), platform::toGb(u"<p>第一次</p>\r\n第二行"));
+    QCOMPARE(m_urls.urls, QList<QUrl>{QUrl::fromLocalFile(page)});
+    QVERIFY(!QFile::exists(m_f->file("images/example.htm")));
     // The second preview replaces the page with the pane's current text.
     m_f->code()->setPlainText(QStringLiteral("短"));
     m_f->action("Code_Preview")->trigger();
-    QCOMPARE(m_f->readBytes("images/example.htm"), platform::toGb(u"短"));
+    QCOMPARE(m_f->readBytes(page), platform::toGb(u"短"));
     QCOMPARE(m_urls.urls.size(), 2);
+    QVERIFY(m_f->takeMessages().isEmpty());
+}
+
+void TestOutput::previewCopiesTheImagesBesideThePage() {
+    const QString folder = m_f->previewFolder();
+    m_f->select(1);
+    QTest::mouseClick(m_f->button("SpeedButton_Preview"), Qt::LeftButton);
+    QCOMPARE(m_f->readBytes(folder + QStringLiteral("example.htm")),
+             platform::toGb(u"<p>特效 002</p>\r\n第二行"));
+    QCOMPARE(m_f->readBytes(folder + QStringLiteral("a.svg")), QByteArray("<svg>a</svg>"));
+    QCOMPARE(m_f->readBytes(folder + QStringLiteral("b.png")),
+             QByteArray("\x89PNG\r\n\x1A\n\0\0", 10));
+    QVERIFY(m_f->takeMessages().isEmpty()); // the missing image is skipped
+    // Each preview starts afresh: the images of an earlier effect go.
+    m_f->select(4);
+    QTest::mouseClick(m_f->button("SpeedButton_Preview"), Qt::LeftButton);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("example.htm")});
+    QCOMPARE(m_urls.urls.size(), 2);
+}
+
+void TestOutput::previewThatCannotBeWrittenOpensNothing_data() {
+    QTest::addColumn<QString>("inTheWay"); // a file or folder where the preview goes
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("a file in place of the preview folder") << "" << false;
+    QTest::newRow("a folder in place of the page") << "example.htm" << true;
+}
+
+void TestOutput::previewThatCannotBeWrittenOpensNothing() {
+    QFETCH(QString, inTheWay);
+    QFETCH(bool, folder);
+    const QString path =
+        inTheWay.isEmpty() ? m_f->previewFolder().chopped(1) : m_f->previewFolder() + inTheWay;
+    if (folder)
+        m_f->writeBytes(path + QStringLiteral("/keep.txt"), "kept");
+    else
+        m_f->writeBytes(path, "kept");
+    m_f->select(1);
+    QTest::mouseClick(m_f->button("SpeedButton_Preview"), Qt::LeftButton);
+    const auto messages = m_f->takeMessages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].text.startsWith(QStringLiteral("预览特效失败：")),
+             qPrintable(messages[0].text));
+    QCOMPARE(messages[0].caption, QStringLiteral("警告"));
+    QCOMPARE(messages[0].flags, platform::MB_ICONSTOP_OK);
+    QVERIFY(m_urls.urls.isEmpty());
+    QCOMPARE(m_f->readBytes(folder ? path + QStringLiteral("/keep.txt") : path),
+             QByteArray("kept"));
 }
 
 void TestOutput::copyPutsTheWholeTextOnTheClipboard() {
@@ -223,6 +279,66 @@ void TestOutput::saveWithNothingSelectedDoesNothing() {
     QVERIFY(QDir(out.path()).isEmpty());
 }
 
+void TestOutput::saveThatCannotBeWrittenIsReported_data() {
+    QTest::addColumn<QString>("typed"); // relative to the output folder
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder") << "not/made/page"
+                                    << "不存在";
+    QTest::newRow("a file in place of the folder") << "file/page"
+                                                   << "不是文件夹";
+    QTest::newRow("a folder in place of the page") << "page"
+                                                   << "不是普通文件";
+}
+
+void TestOutput::saveThatCannotBeWrittenIsReported() {
+    QFETCH(QString, typed);
+    QFETCH(QString, reason);
+    QTemporaryDir out;
+    m_f->writeBytes(out.filePath(QStringLiteral("file")), "a file");
+    m_f->writeBytes(out.filePath(QStringLiteral("page.htm/keep.txt")), "kept");
+    const QStringList before = QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    m_f->select(1);
+    if (typed == QLatin1String("page"))
+        m_f->queueAnswer(platform::ID_YES); // "page.htm" exists: overwrite it
+    // Typed into the name field whole, as a user names a folder not made yet.
+    m_f->answerSaveDialog(out.filePath(typed), true);
+    save();
+    auto messages = m_f->takeMessages();
+    if (typed == QLatin1String("page"))
+        messages.removeFirst();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].text.startsWith(QStringLiteral("保存特效失败：")) &&
+                 messages[0].text.contains(reason),
+             qPrintable(messages[0].text));
+    QCOMPARE(messages[0].caption, QStringLiteral("警告"));
+    QCOMPARE(messages[0].flags, platform::MB_ICONSTOP_OK);
+    // Nothing written: no page, no images, no folder made.
+    QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QCOMPARE(QDir(out.filePath(QStringLiteral("page.htm"))).entryList(QDir::Files),
+             QStringList{QStringLiteral("keep.txt")});
+}
+
+void TestOutput::imagesThatCannotBeCopiedAreNamed() {
+    // A folder stands where an image goes: the page and the other image are
+    // written, and one message names the image left out.
+    QTemporaryDir out;
+    m_f->writeBytes(out.filePath(QStringLiteral("a.svg/keep.txt")), "kept");
+    m_f->select(1);
+    answerSaveDialog(out.filePath(QStringLiteral("page")));
+    save();
+    QCOMPARE(m_f->readBytes(out.filePath(QStringLiteral("page.htm"))),
+             platform::toGb(u"<p>特效 002</p>\r\n第二行"));
+    QVERIFY(QFileInfo(out.filePath(QStringLiteral("b.png"))).isFile());
+    const auto messages = m_f->takeMessages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].text.contains(QStringLiteral("a.svg")) &&
+                 !messages[0].text.contains(QStringLiteral("b.png")) &&
+                 !messages[0].text.contains(QStringLiteral("missing.svg")),
+             qPrintable(messages[0].text));
+    QCOMPARE(messages[0].caption, QStringLiteral("警告"));
+    QCOMPARE(messages[0].flags, platform::MB_ICONSTOP_OK);
+}
+
 void TestOutput::unsafeResourceNamesAreSkipped() {
     QTemporaryDir root;
     QDir(root.path()).mkpath(QStringLiteral("pages/sub"));
@@ -257,7 +373,7 @@ void TestOutput::generatorIsAskedBeforeEveryCommand() {
     m_f->select(0);
     m_f->takePluginLog();
     QTest::mouseClick(m_f->button("SpeedButton_Preview"), Qt::LeftButton);
-    QCOMPARE(m_f->readBytes("images/example.htm"), kGenerated);
+    QCOMPARE(m_f->readBytes(m_f->previewFolder() + QStringLiteral("example.htm")), kGenerated);
     m_f->code()->clear();
     QTest::mouseClick(m_f->button("SpeedButton_Copy"), Qt::LeftButton);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("生成的代码\n第二行"));
@@ -288,8 +404,9 @@ void TestOutput::disabledWhileNothingIsGenerated() {
     QVERIFY(m_f->form()->host()->CurrentEffectIsPlugin);
     QVERIFY(!m_f->form()->host()->PluginActive);
     QTest::mouseClick(m_f->button("SpeedButton_Preview"), Qt::LeftButton);
-    QCOMPARE(m_f->readBytes("images/example.htm"), QByteArray());
-    QVERIFY(QFile::exists(m_f->file("images/example.htm")));
+    const QString page = m_f->previewFolder() + QStringLiteral("example.htm");
+    QCOMPARE(m_f->readBytes(page), QByteArray());
+    QVERIFY(QFile::exists(page));
 }
 
 QTEST_MAIN(TestOutput)

@@ -210,7 +210,7 @@ void TestBadPlugins::badLibraryIsRefused() {
 
     // Output commands act on the empty pane without asking anything.
     QTest::mouseClick(m_f->button("SpeedButton_Preview"), Qt::LeftButton);
-    QCOMPARE(m_f->readBytes("images/example.htm"), QByteArray());
+    QCOMPARE(m_f->readBytes(m_f->previewFolder() + QStringLiteral("example.htm")), QByteArray());
     QVERIFY(m_f->takePluginLog().isEmpty());
     QCOMPARE(m_f->readBytes("system/efx.tvo"), catalogue);
 }

@@ -3,7 +3,8 @@
 // read-only or its disk is full, images collide with the page or are not
 // files. Every case drives the real save dialog; afterwards every file that
 // was there before is as it was (the page replaced only where that is the
-// point), nothing half-written is left behind, and nothing hangs.
+// point), nothing half-written is left behind, nothing hangs, and every
+// failure to write is shown to the user.
 #include "PrivateMounts.h"
 
 #include "app/TForm_Main.h"
@@ -84,6 +85,11 @@ QMap<QString, Node> Snapshot(const QString &root) {
         nodes.insert(QDir(root).relativeFilePath(path), node);
     }
     return nodes;
+}
+
+// A regular file's bytes; never opens a FIFO or a device.
+QByteArray ReadRegular(const QString &path) {
+    return platform::ReadRegularFile(path, 1024 * 1024).value_or(QByteArray("(no regular file)"));
 }
 
 bool MakeFifo(const QString &path) {
@@ -245,61 +251,76 @@ void TestBadSaves::saveLosesNothing_data() {
     QTest::addColumn<bool>("asked");
     QTest::addColumn<QStringList>("changed"); // files that now hold the new page
     QTest::addColumn<QStringList>("added");   // files new in the folder
+    QTest::addColumn<QString>("reported");    // what the message after the save says
 
     const int yes = platform::ID_YES;
     const int no = platform::ID_NO;
     const QStringList none;
     const QStringList images{"a.svg", "b.png"};
+    const QString fine;
+    const QString saveFailed = QStringLiteral("保存特效失败");
+    const QString imagesFailed = QStringLiteral("以下图片没有复制");
     // The harness itself: a plain overwrite replaces the page and the image,
     // and answering No changes nothing.
     QTest::newRow("old page, Yes") << "old page" << 0 << false << "page" << yes << true
-                                   << QStringList{"page.htm"} << QStringList{"b.png"};
+                                   << QStringList{"page.htm"} << QStringList{"b.png"} << fine;
     QTest::newRow("old page, No") << "old page" << 0 << false << "page" << no << true << none
-                                  << none;
+                                  << none << fine;
 
+    // A page that cannot be written is reported, and no image is copied.
     QTest::newRow("folder as target")
-        << "folder as target" << 0 << false << "page" << yes << true << none << images;
+        << "folder as target" << 0 << false << "page" << yes << true << none << none << saveFailed;
     QTest::newRow("link to a folder as target")
-        << "link to a folder as target" << 0 << false << "page" << yes << true << none << images;
+        << "link to a folder as target" << 0 << false << "page" << yes << true << none << none
+        << saveFailed;
     QTest::newRow("FIFO as target")
-        << "FIFO as target" << 0 << false << "page" << yes << true << none << images;
+        << "FIFO as target" << 0 << false << "page" << yes << true << none << none << saveFailed;
     QTest::newRow("device as target")
-        << "device as target" << 0 << false << "page" << yes << true << none << images;
+        << "device as target" << 0 << false << "page" << yes << true << none << none << saveFailed;
     QTest::newRow("link to a device as target")
-        << "link to a device as target" << 0 << false << "page" << yes << true << none << images;
+        << "link to a device as target" << 0 << false << "page" << yes << true << none << none
+        << saveFailed;
     // A link is written through, as any editor does: the page lands in the
     // file it points to, and the link stays.
     QTest::newRow("link to a page elsewhere")
         << "link to a page elsewhere" << 0 << false << "page" << yes << true
-        << QStringList{"real/page.htm"} << images;
+        << QStringList{"real/page.htm"} << images << fine;
     QTest::newRow("dangling link as target")
         << "dangling link as target" << 0 << false << "page" << yes << false << none
-        << QStringList{"gone.htm", "a.svg", "b.png"};
-    QTest::newRow("link to itself as target") << "link to itself as target" << 0 << false << "page"
-                                              << yes << false << QStringList{"page.htm"} << images;
+        << QStringList{"gone.htm", "a.svg", "b.png"} << fine;
+    QTest::newRow("link to itself as target")
+        << "link to itself as target" << 0 << false << "page" << yes << false
+        << QStringList{"page.htm"} << images << fine;
 
     QTest::newRow("read-only folder")
-        << "read-only folder" << 0 << false << "page" << yes << true << none << none;
+        << "read-only folder" << 0 << false << "page" << yes << true << none << none << saveFailed;
     QTest::newRow("read-only folder, new name")
-        << "read-only folder, new name" << 0 << false << "new" << yes << false << none << none;
-    QTest::newRow("full disk") << "full disk" << 0 << false << "page" << yes << true << none
-                               << none;
-    QTest::newRow("full disk, new name")
-        << "full disk, new name" << 0 << false << "new" << yes << false << none << none;
+        << "read-only folder, new name" << 0 << false << "new" << yes << false << none << none
+        << saveFailed;
+    QTest::newRow("full disk") << "full disk" << 0 << false << "page" << yes << true << none << none
+                               << saveFailed;
+    QTest::newRow("full disk, new name") << "full disk, new name" << 0 << false << "new" << yes
+                                         << false << none << none << saveFailed;
     QTest::newRow("nearly full disk, large page")
-        << "nearly full disk, large page" << 3 << false << "page" << yes << true << none << none;
+        << "nearly full disk, large page" << 3 << false << "page" << yes << true << none << none
+        << saveFailed;
 
     // Images: named twice, named like the page, a link to the page, a
-    // folder at the destination, sources that are no files.
+    // folder at the destination, sources that are no files. Those that
+    // cannot be copied are named once the page is written; an image the
+    // program lacks, or the page itself, is skipped without a word.
     QTest::newRow("image is a link to the page")
         << "image is a link to the page" << 1 << false << "page" << yes << false << none
-        << QStringList{"page.htm", "a.svg"};
-    QTest::newRow("image is a folder") << "image is a folder" << 0 << false << "page" << yes
-                                       << false << none << QStringList{"page.htm", "b.png"};
-    QTest::newRow("images are not files") << "images are not files" << 2 << false << "page" << yes
-                                          << false << none << QStringList{"page.htm"};
+        << QStringList{"page.htm", "a.svg"} << fine;
+    QTest::newRow("image is a folder")
+        << "image is a folder" << 0 << false << "page" << yes << false << none
+        << QStringList{"page.htm", "b.png"} << imagesFailed + QStringLiteral("|a.svg");
+    QTest::newRow("images are not files")
+        << "images are not files" << 2 << false << "page" << yes << false << none
+        << QStringList{"page.htm"} << imagesFailed + QStringLiteral("|dir.svg|fifo.svg|zero.svg");
     QTest::newRow("page saved beside the program's images")
-        << "nothing" << 0 << true << "page" << yes << false << none << QStringList{"page.htm"};
+        << "nothing" << 0 << true << "page" << yes << false << none << QStringList{"page.htm"}
+        << fine;
 }
 
 void TestBadSaves::saveLosesNothing() {
@@ -311,6 +332,7 @@ void TestBadSaves::saveLosesNothing() {
     QFETCH(bool, asked);
     QFETCH(QStringList, changed);
     QFETCH(QStringList, added);
+    QFETCH(QString, reported);
 
     const QString folder = intoImages ? m_f->file("images") : m_out->path();
     const QString problem = prepare(kind, folder);
@@ -330,10 +352,19 @@ void TestBadSaves::saveLosesNothing() {
     QVERIFY(!m_f->saveDialog().stayedOpen);
 
     const auto messages = m_f->takeMessages();
-    QCOMPARE(messages.size(), asked ? 1 : 0);
+    QCOMPARE(messages.size(), (asked ? 1 : 0) + (reported.isEmpty() ? 0 : 1));
     if (asked) {
         QCOMPARE(messages[0].text, QStringLiteral("文件已经存在,是否覆盖?"));
         QCOMPARE(messages[0].flags, platform::MB_QUESTION_YESNO);
+    }
+    if (!reported.isEmpty()) {
+        // The message says what failed and names every image left out.
+        const auto &message = messages.constLast();
+        QCOMPARE(message.caption, QStringLiteral("警告"));
+        QCOMPARE(message.flags, platform::MB_ICONSTOP_OK);
+        for (const QString &part : reported.split(QLatin1Char('|')))
+            QVERIFY2(message.text.contains(part), qPrintable(message.text));
+        QVERIFY2(!message.text.contains(QStringLiteral("missing.svg")), qPrintable(message.text));
     }
 
     // Everything that was there is as it was, but for the files the page
@@ -386,42 +417,66 @@ void TestBadSaves::saveLosesNothing() {
 
 void TestBadSaves::previewLosesNothing_data() {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("read-only images folder") << "read-only";
-    QTest::newRow("example.htm is a FIFO") << "FIFO";
-    QTest::newRow("example.htm links to a device") << "device";
-    QTest::newRow("example.htm is a folder") << "folder";
+    QTest::addColumn<bool>("written"); // the page is written and opened
+    // What cannot be written is reported and nothing is opened, so the
+    // browser never shows an older page.
+    QTest::newRow("read-only preview folder") << "read-only" << false;
+    QTest::newRow("example.htm is a folder") << "folder" << false;
+    // Whatever else an earlier preview left in the program's own preview
+    // folder makes way for the new page, without blocking or writing
+    // anywhere else.
+    QTest::newRow("example.htm is a FIFO") << "FIFO" << true;
+    QTest::newRow("example.htm links to a device") << "device" << true;
+    QTest::newRow("example.htm links to a page elsewhere") << "link" << true;
 }
 
 void TestBadSaves::previewLosesNothing() {
     QFETCH(QString, kind);
-    const QString images = m_f->file("images");
-    const QString example = images + QStringLiteral("/example.htm");
+    QFETCH(bool, written);
+    const QString preview = m_f->previewFolder().chopped(1);
+    const QString example = preview + QStringLiteral("/example.htm");
+    QVERIFY(QDir().mkpath(preview));
     if (kind == QLatin1String("read-only")) {
         if (!PrivateMounts::Available())
             QSKIP(qPrintable(QStringLiteral("no private mounts: ") + PrivateMounts::Reason()));
-        QVERIFY(mount(images, 64 * 1024));
+        QVERIFY(mount(preview, 64 * 1024));
         QVERIFY(WriteFile(example, "old preview"));
-        QVERIFY(WriteFile(images + QStringLiteral("/a.svg"), kSvg));
-        QVERIFY(PrivateMounts::MakeReadOnly(images));
+        QVERIFY(PrivateMounts::MakeReadOnly(preview));
     } else if (kind == QLatin1String("FIFO")) {
         QVERIFY(MakeFifo(example));
     } else if (kind == QLatin1String("device")) {
-        if (!MakeNullDevice(images + QStringLiteral("/null")))
+        if (!MakeNullDevice(m_out->filePath(QStringLiteral("null"))))
             QSKIP("cannot create device nodes here");
-        QVERIFY(QFile::link(QStringLiteral("null"), example));
+        QVERIFY(QFile::link(m_out->filePath(QStringLiteral("null")), example));
+    } else if (kind == QLatin1String("link")) {
+        QVERIFY(WriteFile(m_out->filePath(QStringLiteral("page.htm")), kOldPage));
+        QVERIFY(QFile::link(m_out->filePath(QStringLiteral("page.htm")), example));
     } else {
         QVERIFY(WriteFile(example + QStringLiteral("/keep.txt"), "kept"));
     }
-    const QMap<QString, Node> before = Snapshot(images);
+    const QMap<QString, Node> before = Snapshot(preview);
+    const QMap<QString, Node> outside = Snapshot(m_out->path());
     UrlRecorder urls({QStringLiteral("file")});
     m_f->open();
     m_f->select(0);
     QTest::mouseClick(m_f->button("SpeedButton_Preview"), Qt::LeftButton);
-    // Nothing written, nothing lost, and the shell is still asked to open
-    // the page.
-    QCOMPARE(Snapshot(images), before);
-    QCOMPARE(urls.urls, QList<QUrl>{QUrl::fromLocalFile(example)});
-    QVERIFY(m_f->takeMessages().isEmpty());
+    const auto messages = m_f->takeMessages();
+    // Nothing outside the preview folder changes, whatever stood there.
+    QCOMPARE(Snapshot(m_out->path()), outside);
+    if (written) {
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(urls.urls, QList<QUrl>{QUrl::fromLocalFile(example)});
+        QCOMPARE(QFileInfo(example).isSymLink(), false);
+        QCOMPARE(ReadRegular(example), platform::PageBytes(m_f->codeText()));
+        QCOMPARE(ReadRegular(preview + QStringLiteral("/a.svg")), kSvg);
+    } else {
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].text.startsWith(QStringLiteral("预览特效失败：")),
+                 qPrintable(messages[0].text));
+        QCOMPARE(messages[0].flags, platform::MB_ICONSTOP_OK);
+        QVERIFY(urls.urls.isEmpty());
+        QCOMPARE(Snapshot(preview), before);
+    }
 }
 
 int main(int argc, char **argv) {

@@ -75,10 +75,10 @@ QStringList MainWindowFixture::takePluginLog() {
     return lines;
 }
 
-void MainWindowFixture::answerSaveDialog(const QString &path) {
+void MainWindowFixture::answerSaveDialog(const QString &path, bool typeWholePath) {
     auto *timer = new QTimer(m_form.get());
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, m_form.get(), [this, timer, path] {
+    QObject::connect(timer, &QTimer::timeout, m_form.get(), [this, timer, path, typeWholePath] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
@@ -92,8 +92,10 @@ void MainWindowFixture::answerSaveDialog(const QString &path) {
             return;
         }
         const QFileInfo info(path);
-        dialog->setDirectory(info.path());
-        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(info.fileName());
+        if (!typeWholePath)
+            dialog->setDirectory(info.path());
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
+            ->setText(typeWholePath ? path : info.fileName());
         QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
         if (dialog->isVisible()) {
             m_saveDialog.stayedOpen = true;

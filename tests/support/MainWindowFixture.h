@@ -35,15 +35,17 @@ public:
     QStringList takePluginLog();
 
     // Answers the next save dialog the way a user would: goes to the folder
-    // of `path`, types its file name and accepts; cancels when `path` is
-    // empty. What the dialog looked like is kept in saveDialog().
+    // of `path`, types its file name and accepts; with `typeWholePath`, types
+    // the whole path into the name field instead, as for a folder not made
+    // yet. Cancels when `path` is empty. What the dialog looked like is kept
+    // in saveDialog().
     struct SaveDialogSeen {
         int shown = 0;
         QString objectName;
         QStringList nameFilters;
         bool stayedOpen = false; // the typed name led into a folder
     };
-    void answerSaveDialog(const QString &path);
+    void answerSaveDialog(const QString &path, bool typeWholePath = false);
     const SaveDialogSeen &saveDialog() const { return m_saveDialog; }
 
 private:
