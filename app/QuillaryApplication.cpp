@@ -3,12 +3,16 @@
 #include "platform/AppMessageBox.h"
 
 #include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <exception>
 
 QuillaryApplication::QuillaryApplication(int &argc, char **argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("quillary"));
     setApplicationDisplayName(QStringLiteral("妙码工坊v4.0"));
+    setDesktopFileName(QString::fromLatin1(DesktopId));
+    InstallQtTranslations();
     InstallFontSubstitutions();
     // Every window of the program, message boxes and dialogs included, starts
     // from the forms' font, as on a Chinese Windows desktop. Set here rather
@@ -40,6 +44,19 @@ QFont QuillaryApplication::SongFont(int pixelSize) {
     if (bitmaps && (!qGuiApp || qGuiApp->devicePixelRatio() <= 1.0))
         font.setStyleStrategy(QFont::NoAntialias);
     return font;
+}
+
+void QuillaryApplication::InstallQtTranslations() {
+    // Qt's translations folder (Debian ships the catalogues in
+    // qt6-translations-l10n). Only qtbase is needed: it holds the widgets'
+    // dialogs and buttons. The catalogue is mapped, not read, so this costs
+    // start-up next to nothing; without it Qt's texts stay English.
+    auto *translator = new QTranslator(this);
+    if (translator->load(QStringLiteral("qtbase_zh_CN"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
+    else
+        delete translator;
 }
 
 void QuillaryApplication::InstallFontSubstitutions() {

@@ -20,4 +20,13 @@ public:
     // Maps the Windows face names the forms ask for (宋体, SimSun) to the
     // Song faces a Debian desktop has.
     static void InstallFontSubstitutions();
+
+    // The name of the program's desktop entry and AppStream component, by
+    // which desktops match its windows to its menu entry and icon.
+    static constexpr const char *DesktopId = "example.hechuan.quillary";
+
+private:
+    // Qt's own texts (the stock dialogs, their buttons and message-box
+    // buttons) in Chinese, the program's language on every desktop.
+    void InstallQtTranslations();
 };
