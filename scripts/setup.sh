@@ -13,6 +13,9 @@ packages=(
   fonts-arphic-uming                  # a Song face for 宋体
   xvfb:xvfb-run xauth:xauth           # running the window without a desktop
   chromium:chromium fonts-wqy-zenhei nodejs:node npm:npm  # checking the effects in a browser
+  qt6-translations-l10n               # Qt's own dialogs in Chinese
+  desktop-file-utils appstream        # checking the desktop entry and metadata
+  dpkg-dev file lintian               # building and checking the Debian package
 )
 
 missing=()

@@ -1,6 +1,8 @@
 // picturerender OUTDIR SVG [SVG...]
+// picturerender --icon OUTDIR NAME SVG SIZE [SIZE...]
 //
-// Renders each SVG picture of the program for the screens it runs on:
+// The first form renders each SVG picture of the program for the screens it
+// runs on:
 //   OUTDIR/<name>.qpix    at the picture's own size, as raw pixels: "QPIX",
 //                         width and height (32-bit little-endian), then the
 //                         rows of premultiplied ARGB32 pixels, each a 32-bit
@@ -12,9 +14,14 @@
 // text layout, font loading and path filling are no longer paid at start-up,
 // and the text in them looks the same whatever fonts the user's machine has.
 //
+// The second form renders the program's icon for the desktop's icon theme:
+// OUTDIR/<SIZE>x<SIZE>/apps/NAME.png for each size, laid out as the hicolor
+// theme's folders are.
+//
 // Fails, naming the file, on a picture that does not parse, has no size or
 // cannot be written.
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -24,6 +31,8 @@
 #include <QtEndian>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -91,16 +100,43 @@ bool Render(const QString &svgPath, const QString &outDir) {
     return true;
 }
 
+bool RenderIcon(const QString &svgPath, const QString &outDir, const QString &name, int size) {
+    QSvgRenderer renderer(svgPath);
+    if (!renderer.isValid() || size <= 0) {
+        std::fprintf(stderr, "%s: not a picture, or no size %d\n", qPrintable(svgPath), size);
+        return false;
+    }
+    const QString folder = QStringLiteral("%1/%2x%2/apps").arg(outDir).arg(size);
+    const QString png = folder + u'/' + name + QStringLiteral(".png");
+    if (!QDir().mkpath(folder) || !WritePng(png, Draw(renderer, QSize(size, size)))) {
+        std::fprintf(stderr, "%s: cannot write\n", qPrintable(png));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: picturerender OUTDIR SVG [SVG...]\n");
+    const bool icon = argc > 1 && std::strcmp(argv[1], "--icon") == 0;
+    if (argc < 3 || (icon && argc < 6)) {
+        std::fprintf(stderr, "usage: picturerender OUTDIR SVG [SVG...]\n"
+                             "       picturerender --icon OUTDIR NAME SVG SIZE [SIZE...]\n");
         return 2;
     }
     // Nothing is shown; fonts come from fontconfig whatever the display is.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (icon) {
+        const QString outDir = QString::fromLocal8Bit(argv[2]);
+        const QString name = QString::fromLocal8Bit(argv[3]);
+        const QString svg = QString::fromLocal8Bit(argv[4]);
+        for (int a = 5; a < argc; ++a) {
+            if (!RenderIcon(svg, outDir, name, std::atoi(argv[a])))
+                return 1;
+        }
+        return 0;
+    }
     const QString outDir = QString::fromLocal8Bit(argv[1]);
     for (int a = 2; a < argc; ++a) {
         if (!Render(QString::fromLocal8Bit(argv[a]), outDir))
