@@ -25,11 +25,13 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 install -m 644 "$driver" "$work/driver.so"
 
 home="$work/home"
-mkdir -p "$home/saved" "$home/readonly"
+runtime="$work/runtime" # what a login session gives the user
+mkdir -p "$home/saved" "$home/readonly" "$runtime"
 chmod 555 "$home/readonly"
+chmod 700 "$runtime"
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
-  chown -R nobody:nogroup "$home"
+  chown -R nobody:nogroup "$home" "$runtime"
   as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
 fi
 
@@ -44,7 +46,8 @@ asan="${ASAN_OPTIONS:-}"
 # The driver is preloaded ahead of the program's own libraries.
 asan="${asan:+$asan:}verify_asan_link_order=0"
 run() {
-  timeout 120 "${as_user[@]}" env -i HOME="$home" PATH=/usr/bin:/bin LANG=C.UTF-8 \
+  timeout 120 "${as_user[@]}" env -i HOME="$home" XDG_RUNTIME_DIR="$runtime" \
+    PATH=/usr/bin:/bin LANG=C.UTF-8 \
     ASAN_OPTIONS="$asan" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" "$@"
 }
 
