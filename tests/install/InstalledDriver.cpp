@@ -4,7 +4,7 @@
 // ("ok", or one failed check a line) and closes the window. The program
 // runs as an ordinary user on a read-only installed tree; the user's folders
 // are those of $HOME, or of $XDG_DATA_HOME and $XDG_CACHE_HOME when set.
-// $QUILLARY_DRIVER_STEP names the session:
+// $QUILLARY_DRIVER_STEP names the run:
 //   first   browse, preview, save into a writable, a read-only and a missing
 //           folder, and add a personal effect with the box;
 //   second  after a restart, with the program and the data folder moved: the
@@ -49,7 +49,7 @@ QByteArray ReadAll(const QString &path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The caption and code the first session adds with the box; the second looks
+// The caption and code the first run adds with the box; the second looks
 // for them.
 const char *kCaption = "我的特效";
 const char *kCode = "<p>我自己的特效</p>\n<img src=\"picture-sea.svg\">";

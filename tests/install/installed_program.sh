@@ -25,7 +25,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 install -m 644 "$driver" "$work/driver.so"
 
 home="$work/home"
-runtime="$work/runtime" # what a login session gives the user
+runtime="$work/runtime" # what logging in gives the user
 mkdir -p "$home/saved" "$home/readonly" "$runtime"
 chmod 555 "$home/readonly"
 chmod 700 "$runtime"
@@ -60,19 +60,19 @@ grep -qF "$prefix/lib/quillary/" <<<"$help" || fail "--help names another progra
 grep -qF "$home/.local/share/quillary/personal.tvo" <<<"$help" ||
   fail "--help names another personal catalogue: $help"
 
-# One session of the installed program, driven from inside.
-session() {
+# One run of the installed program, driven from inside.
+run_program() {
   local step="$1" program="$2"
   shift 2
   local report="$home/driver-$step.txt"
   (cd "$home" && run QT_QPA_PLATFORM=offscreen QUILLARY_DRIVER_STEP="$step" \
     QUILLARY_DRIVER_REPORT="$report" LD_PRELOAD="$work/driver.so" "$@" \
-    "$program") || fail "the $step session ended with status $?"
-  [ -f "$report" ] || fail "the $step session reported nothing"
-  [ "$(cat "$report")" = "ok" ] || fail "the $step session: $(cat "$report")"
+    "$program") || fail "the $step run ended with status $?"
+  [ -f "$report" ] || fail "the $step run reported nothing"
+  [ "$(cat "$report")" = "ok" ] || fail "the $step run: $(cat "$report")"
 }
 
-session first "$prefix/bin/quillary"
+run_program first "$prefix/bin/quillary"
 data="$home/.local/share/quillary"
 [ -f "$data/personal.tvo" ] || fail "no personal catalogue in $data"
 # The new entry names its code file relative to the data folder.
@@ -86,7 +86,7 @@ mv "$prefix" "$work/moved"
 mkdir -p "$work/otherdata"
 mv "$data" "$work/otherdata/quillary"
 [ "$(id -u)" -ne 0 ] || chown nobody:nogroup "$work/otherdata"
-session second "$work/moved/bin/quillary" XDG_DATA_HOME="$work/otherdata"
+run_program second "$work/moved/bin/quillary" XDG_DATA_HOME="$work/otherdata"
 
 # Nothing was written into the installed tree.
 after="$(listing "$work/moved")"
