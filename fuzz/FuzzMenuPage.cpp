@@ -14,11 +14,11 @@
 #include "FuzzCheck.h"
 
 #include "BuildMenuLists.h"
-#include "ColorToHtmlHex.h"
-#include "EncodePageGb.h"
 #include "GenerateMenuPage.h"
 #include "MenuPageTemplate.h"
 #include "ReplaceFirstPlaceholder.h"
+#include "menuform/ColorToHtmlHex.h"
+#include "menuform/EncodePageGb.h"
 #include "platform/Gb2312.h"
 
 #include <QColor>
@@ -28,6 +28,7 @@
 
 #include <cstdint>
 
+using namespace menuform;
 using namespace tierglide;
 
 namespace {

@@ -1,12 +1,18 @@
 #include "GenerateMenuPage.h"
 
 #include "BuildMenuLists.h"
-#include "ColorToHtmlHex.h"
 #include "ReplaceFirstPlaceholder.h"
+
+#include "menuform/ColorToHtmlHex.h"
 
 #include <QLatin1String>
 
 namespace tierglide {
+
+using menuform::ColorToHtmlHex;
+using menuform::MainMenuKind;
+using menuform::MenuItem;
+using menuform::MenuPageColors;
 
 QString NoRowsMessage() {
     return QString::fromUtf8("你怎么什么也不设？");

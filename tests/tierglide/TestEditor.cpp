@@ -1,8 +1,11 @@
 // The menu item editor through its real widgets: buttons clicked, text typed,
 // combo choices made with the keyboard, rows clicked in the list, and the
 // message box, file dialog and colour dialog answered as a user would.
+#include "GenerateMenuPage.h"
+#include "MenuPageTemplate.h"
 #include "ModalWatcher.h"
-#include "TForm_MultilayerSlipmMenu.h"
+
+#include "menuform/TForm_MultilayerSlipmMenu.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -95,13 +98,14 @@ private:
     void addRow(int type, const QString &name, const QString &url, int target);
 
     std::unique_ptr<QWidget> m_panel;
-    tierglide::TForm_MultilayerSlipmMenu *m_form = nullptr;
+    menuform::TForm_MultilayerSlipmMenu *m_form = nullptr;
 };
 
 void TestEditor::init() {
     m_panel = std::make_unique<QWidget>();
     m_panel->resize(520, 400);
-    m_form = new tierglide::TForm_MultilayerSlipmMenu;
+    m_form = new menuform::TForm_MultilayerSlipmMenu(
+        {tierglide::MenuPageTemplateLines, tierglide::GenerateMenuPage});
     m_form->ShowIn(m_panel.get());
     m_panel->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
@@ -210,13 +214,13 @@ void TestEditor::controlsAreNamedAndPlaced_data() {
     add("Label8", "QLabel", {292, 20, 0, 0}, "页面打开方式：");
     add("Label4", "QLabel", {13, 46, 0, 0}, "链接地址：");
     add("Label3", "QLabel", {13, 71, 0, 0}, "类型：");
-    add("Shape_MenuBkColor", "tierglide::ColorSwatch", {126, 15, 18, 18});
-    add("Shape_MenuFontColor", "tierglide::ColorSwatch", {200, 15, 18, 18});
-    add("Shape_MenuOverBkColor", "tierglide::ColorSwatch", {364, 15, 18, 18});
-    add("Shape_MenuOverBorderColor", "tierglide::ColorSwatch", {444, 15, 18, 18});
-    add("Shape_MenuBarBkColor", "tierglide::ColorSwatch", {284, 39, 18, 18});
-    add("Shape_MenuBarBorderColor", "tierglide::ColorSwatch", {364, 39, 18, 18});
-    add("Shape_MenuBarFontColor", "tierglide::ColorSwatch", {444, 39, 18, 18});
+    add("Shape_MenuBkColor", "menuform::ColorSwatch", {126, 15, 18, 18});
+    add("Shape_MenuFontColor", "menuform::ColorSwatch", {200, 15, 18, 18});
+    add("Shape_MenuOverBkColor", "menuform::ColorSwatch", {364, 15, 18, 18});
+    add("Shape_MenuOverBorderColor", "menuform::ColorSwatch", {444, 15, 18, 18});
+    add("Shape_MenuBarBkColor", "menuform::ColorSwatch", {284, 39, 18, 18});
+    add("Shape_MenuBarBorderColor", "menuform::ColorSwatch", {364, 39, 18, 18});
+    add("Shape_MenuBarFontColor", "menuform::ColorSwatch", {444, 39, 18, 18});
     add("Edit_MenuBarText", "QLineEdit", {126, 39, 92, 20}, "多级滑动菜单");
     add("Edit_MenuText", "QLineEdit", {75, 16, 206, 20});
     add("ComboBox_URLType", "QComboBox", {384, 17, 80, 20}, "_blank");

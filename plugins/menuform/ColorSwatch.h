@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QWidget>
 
-namespace tierglide {
+namespace menuform {
 
 // A colour setting shown as a filled rectangle with a thin black outline.
 // Pressing any mouse button on it emits mousePressed(); the form then asks
@@ -29,4 +29,4 @@ private:
     QColor m_color = Qt::white;
 };
 
-} // namespace tierglide
+} // namespace menuform

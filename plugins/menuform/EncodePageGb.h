@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace tierglide {
+namespace menuform {
 
 // The page as GB2312 bytes, converted a few thousand lines at a time: a
 // single conversion of a page of many thousand menu rows would ask for a
@@ -11,4 +11,4 @@ namespace tierglide {
 // hands out afresh, and slowly, on every call.
 QByteArray EncodePageGb(const QString &page);
 
-} // namespace tierglide
+} // namespace menuform

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace tierglide {
+namespace menuform {
 
 // The two texts a row's kind column can hold. A sub-menu belongs to the
 // nearest main menu above it.
@@ -21,4 +21,4 @@ struct MenuItem {
     QString Target; // "_blank", "_top", "_self", "_parent"; NoLink without link
 };
 
-} // namespace tierglide
+} // namespace menuform

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-namespace tierglide {
+namespace menuform {
 
 GridLineDelegate::GridLineDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
@@ -17,4 +17,4 @@ void GridLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->restore();
 }
 
-} // namespace tierglide
+} // namespace menuform

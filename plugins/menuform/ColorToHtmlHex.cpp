@@ -1,6 +1,6 @@
 #include "ColorToHtmlHex.h"
 
-namespace tierglide {
+namespace menuform {
 
 QString ColorToHtmlHex(const QColor &color) {
     static constexpr char digits[] = "0123456789ABCDEF";
@@ -13,4 +13,4 @@ QString ColorToHtmlHex(const QColor &color) {
     return hex;
 }
 
-} // namespace tierglide
+} // namespace menuform

@@ -2,7 +2,7 @@
 
 #include <QStyledItemDelegate>
 
-namespace tierglide {
+namespace menuform {
 
 // Paints the cells of the menu list with light grid lines on their right and
 // bottom edges, so that the list reads as a table.
@@ -16,4 +16,4 @@ public:
                const QModelIndex &index) const override;
 };
 
-} // namespace tierglide
+} // namespace menuform

@@ -1,6 +1,6 @@
 #include "BackslashToSlash.h"
 
-namespace tierglide {
+namespace menuform {
 
 QString BackslashToSlash(const QString &url) {
     QString result = url;
@@ -8,4 +8,4 @@ QString BackslashToSlash(const QString &url) {
     return result;
 }
 
-} // namespace tierglide
+} // namespace menuform

@@ -2,7 +2,7 @@
 
 #include "platform/Gb2312.h"
 
-namespace tierglide {
+namespace menuform {
 
 QByteArray EncodePageGb(const QString &page) {
     // Pieces end after a line feed, so no character is ever cut in two.
@@ -24,4 +24,4 @@ QByteArray EncodePageGb(const QString &page) {
     return bytes;
 }
 
-} // namespace tierglide
+} // namespace menuform

@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace tierglide {
+namespace menuform {
 
 ColorSwatch::ColorSwatch(QWidget *parent) : QWidget(parent) {
     setCursor(Qt::PointingHandCursor);
@@ -28,4 +28,4 @@ void ColorSwatch::mousePressEvent(QMouseEvent *event) {
     emit mousePressed();
 }
 
-} // namespace tierglide
+} // namespace menuform

@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-namespace tierglide {
+namespace menuform {
 
 // The seven colours of a menu page, one per colour swatch of the form.
 struct MenuPageColors {
@@ -15,4 +15,4 @@ struct MenuPageColors {
     QColor MenuFontColor;       // text of the menu entries
 };
 
-} // namespace tierglide
+} // namespace menuform

@@ -1,11 +1,9 @@
 #include "TForm_MultilayerSlipmMenu.h"
 
 #include "ColorSwatch.h"
-#include "GenerateMenuPage.h"
 #include "GridLineDelegate.h"
 #include "MenuItem.h"
 #include "MenuPageColors.h"
-#include "MenuPageTemplate.h"
 
 #include "platform/AppMessageBox.h"
 
@@ -30,10 +28,10 @@
 // The form's pictures live in the library's resources; registering them
 // here also links them in from the static library.
 static void registerPictures() {
-    Q_INIT_RESOURCE(tierglide);
+    Q_INIT_RESOURCE(menuform);
 }
 
-namespace tierglide {
+namespace menuform {
 
 namespace {
 
@@ -64,8 +62,8 @@ QIcon svgIcon(const char *resource, QSize size) {
 
 } // namespace
 
-TForm_MultilayerSlipmMenu::TForm_MultilayerSlipmMenu(QWidget *parent)
-    : QWidget(parent, Qt::FramelessWindowHint) {
+TForm_MultilayerSlipmMenu::TForm_MultilayerSlipmMenu(const MenuPageWriter &writer, QWidget *parent)
+    : QWidget(parent, Qt::FramelessWindowHint), m_writer(writer) {
     registerPictures();
     setObjectName(txt("Form_MultilayerSlipmMenu"));
     resize(486, 374);
@@ -132,7 +130,7 @@ void TForm_MultilayerSlipmMenu::buildLayout() {
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setFocusPolicy(Qt::NoFocus);
-    RichEdit1->setPlainText(MenuPageTemplateLines().join(QChar(u'\n')) + QChar(u'\n'));
+    RichEdit1->setPlainText(m_writer.TemplateLines().join(QChar(u'\n')) + QChar(u'\n'));
     // It lies below the client area; keep it out of sight also when the
     // form is stretched over a taller panel.
     RichEdit1->hide();
@@ -218,7 +216,7 @@ void TForm_MultilayerSlipmMenu::buildMenuSettings() {
 
     SpeedButton_Html =
         addSpeedButton(GroupBox3, "SpeedButton_Html", "选择文件", QRect(384, 43, 78, 20));
-    SpeedButton_Html->setIcon(svgIcon(":/tierglide/magnifier.svg", QSize(16, 16)));
+    SpeedButton_Html->setIcon(svgIcon(":/menuform/magnifier.svg", QSize(16, 16)));
     SpeedButton_Html->setIconSize(QSize(16, 16));
     SpeedButton_Html->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
@@ -241,11 +239,11 @@ void TForm_MultilayerSlipmMenu::buildMenuSettings() {
     SpeedButton_Clear =
         addSpeedButton(GroupBox3, "SpeedButton_Clear", "【清除】", QRect(352, 68, 52, 22));
     SpeedButton_Down = addSpeedButton(GroupBox3, "SpeedButton_Down", "", QRect(415, 68, 22, 22));
-    SpeedButton_Down->setIcon(svgIcon(":/tierglide/down.svg", QSize(16, 14)));
+    SpeedButton_Down->setIcon(svgIcon(":/menuform/down.svg", QSize(16, 14)));
     SpeedButton_Down->setIconSize(QSize(16, 14));
     SpeedButton_Down->setToolTip(txt("向下移动菜单"));
     SpeedButton_Up = addSpeedButton(GroupBox3, "SpeedButton_Up", "", QRect(440, 68, 22, 22));
-    SpeedButton_Up->setIcon(svgIcon(":/tierglide/up.svg", QSize(16, 14)));
+    SpeedButton_Up->setIcon(svgIcon(":/menuform/up.svg", QSize(16, 14)));
     SpeedButton_Up->setIconSize(QSize(16, 14));
     SpeedButton_Up->setToolTip(txt("向上移动菜单"));
 
@@ -354,7 +352,7 @@ QString TForm_MultilayerSlipmMenu::GenerateCode() {
     QString templateText = RichEdit1->toPlainText();
     templateText.replace(QChar(u'\n'), QLatin1String("\r\n"));
 
-    const QString page = GenerateMenuPage(Edit_MenuBarText->text(), colors, rows, templateText);
+    const QString page = m_writer.WritePage(Edit_MenuBarText->text(), colors, rows, templateText);
 
     // The rows were walked by selecting each in turn: a refused first row
     // stays selected, a finished page leaves the last row selected.
@@ -584,4 +582,4 @@ void TForm_MultilayerSlipmMenu::Shape_MenuBarFontColorMouseDown() {
     chooseColor(Shape_MenuBarFontColor);
 }
 
-} // namespace tierglide
+} // namespace menuform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MenuPageWriter.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -15,18 +17,19 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace tierglide {
+namespace menuform {
 
 class ColorSwatch;
 
-// The form of the sliding-menu generator: the basic settings (bar text and
+// The form of the sliding-menu generators: the basic settings (bar text and
 // seven colours) and the editor of the menu list, whose rows feed the page
-// generator. One instance lives as long as the plug-in library is loaded.
+// writer the form was made with. One instance lives as long as the plug-in
+// library is loaded.
 class TForm_MultilayerSlipmMenu : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm_MultilayerSlipmMenu(QWidget *parent = nullptr);
+    explicit TForm_MultilayerSlipmMenu(const MenuPageWriter &writer, QWidget *parent = nullptr);
 
     // Makes `parent` the form's parent, keeps the form filling it and shows
     // it. A later call with another widget moves the form there.
@@ -112,8 +115,9 @@ private:
     QPlainTextEdit *RichEdit1 = nullptr;
 
     QColorDialog *ColorDialog1 = nullptr;
+    MenuPageWriter m_writer;
     // The colour chosen last in ColorDialog1; it opens on it again.
     QColor m_lastChosenColor = Qt::black;
 };
 
-} // namespace tierglide
+} // namespace menuform
