@@ -5,7 +5,8 @@
 namespace menuform {
 
 // Paints the cells of the menu list with light grid lines on their right and
-// bottom edges, so that the list reads as a table.
+// bottom edges, so that the list reads as a table, and makes each row tall
+// enough that its text, underscores included, stays clear of the lines.
 class GridLineDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -14,6 +15,7 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
 
 } // namespace menuform

@@ -5,6 +5,7 @@
 #include "MenuPageTemplate.h"
 #include "ModalWatcher.h"
 
+#include "app/QuillaryApplication.h"
 #include "menuform/TForm_MultilayerSlipmMenu.h"
 
 #include <QApplication>
@@ -47,6 +48,7 @@ private slots:
     void controlsAreNamedAndPlaced_data();
     void controlsAreNamedAndPlaced();
     void listIsAReportOfFourColumns();
+    void listRowsLeaveRoomForTheirText();
     void startsWithTheDemonstrationMenu();
 
     void addWritesTheRowTheTypeChoiceSays_data();
@@ -305,6 +307,55 @@ void TestEditor::listIsAReportOfFourColumns() {
     QCOMPARE(lines[52], u8("<body>"));
     QVERIFY(lines[39].startsWith(u8("<!--")) && lines[39].endsWith(u8("-->")));
     QVERIFY(lines[39].contains(u8("禾川软件")));
+}
+
+void TestEditor::listRowsLeaveRoomForTheirText() {
+    // The list as the program shows it, in its 宋体 drawn from the font's
+    // bitmaps: in every cell of the first rows the text keeps clear of the
+    // grid lines above and below it, and the "_" of "_blank" is drawn in
+    // full, not cut off by the line under the row.
+    const QFont before = QApplication::font();
+    QuillaryApplication::InstallFontSubstitutions();
+    QApplication::setFont(QuillaryApplication::SongFont(12));
+    cleanup();
+    init();
+    QApplication::setFont(before);
+    QTreeWidget *l = list();
+    const QImage shot = l->viewport()->grab().toImage();
+    const auto dark = [&](int x, int y) { return qGray(shot.pixel(x, y)) < 128; };
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            const QRect cell = l->visualRect(l->model()->index(r, c));
+            QVERIFY(cell.height() > 0);
+            int top = -1;
+            int bottom = -1;
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x < cell.right(); ++x)
+                    if (dark(x, y)) {
+                        if (top < 0)
+                            top = y;
+                        bottom = y;
+                    }
+            const QString where = QString::fromLatin1("row %1, column %2").arg(r).arg(c);
+            QVERIFY2(top >= 0, qPrintable(where + u8(": no text drawn")));
+            QVERIFY2(top > cell.top(), qPrintable(where + u8(": text touches the line above")));
+            QVERIFY2(bottom < cell.bottom() - 1,
+                     qPrintable(where + u8(": text touches the line below")));
+        }
+    }
+    // Row 2 is a sub-menu opened in a new window: its target cell starts with
+    // the underscore, a run of dark pixels on the text's lowest line.
+    const QRect cell = l->visualRect(l->model()->index(1, 3));
+    QCOMPARE(l->topLevelItem(1)->text(3), u8("_blank"));
+    const int underscoreWidth = l->fontMetrics().horizontalAdvance(QChar(u'_'));
+    int run = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        int line = 0;
+        for (int x = cell.left(); x < cell.left() + 4 + underscoreWidth; ++x)
+            line += dark(x, y) ? 1 : 0;
+        run = std::max(run, line);
+    }
+    QVERIFY2(run >= underscoreWidth / 2, "the underscore of _blank is not drawn");
 }
 
 void TestEditor::startsWithTheDemonstrationMenu() {
