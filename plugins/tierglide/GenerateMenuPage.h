@@ -22,8 +22,4 @@ QString GenerateMenuPage(const QString &menuBarText, const menuform::MenuPageCol
 // replaced by the sub-menu list.
 QString FillMenuLists(const QString &text, const MenuLists &lists);
 
-// The two messages GenerateMenuPage may return instead of a page.
-QString NoRowsMessage();
-QString FirstRowNotMainMenuMessage();
-
 } // namespace tierglide

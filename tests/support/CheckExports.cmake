@@ -2,8 +2,49 @@
 # Fails unless the library's defined dynamic symbols are exactly EXPORTS
 # (sorted), and it has no STB_GNU_UNIQUE symbols, which would keep it loaded
 # after dlclose.
+#
+# cmake -DARCHIVE=<path> -P CheckExports.cmake
+# For a static library linked into plug-ins: fails if any symbol it defines
+# for other objects has default visibility (the plug-in would offer it) or
+# is STB_GNU_UNIQUE. A library whose code is not position-independent does
+# not link into a plug-in at all.
 find_program(NM nm REQUIRED)
 find_program(READELF readelf REQUIRED)
+if(DEFINED ARCHIVE)
+  execute_process(COMMAND ${READELF} -Ws ${ARCHIVE} OUTPUT_VARIABLE table RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "readelf failed on ${ARCHIVE}")
+  endif()
+  string(REPLACE "\n" ";" lines "${table}")
+  set(visible "")
+  set(defined 0)
+  foreach(line IN LISTS lines)
+    # Num: Value Size Type Bind Vis Ndx Name
+    if(line MATCHES "^ *[0-9]+: [0-9a-f]+ +[0-9]+ [A-Z_]+ +([A-Z_]+) +([A-Z_]+) +([A-Z0-9_]+) (.+)$")
+      set(bind ${CMAKE_MATCH_1})
+      set(vis ${CMAKE_MATCH_2})
+      set(ndx ${CMAKE_MATCH_3})
+      set(name ${CMAKE_MATCH_4})
+      if(bind STREQUAL "UNIQUE")
+        message(FATAL_ERROR "${ARCHIVE} has the STB_GNU_UNIQUE symbol ${name}")
+      endif()
+      if(NOT bind STREQUAL "LOCAL" AND NOT ndx STREQUAL "UND")
+        math(EXPR defined "${defined} + 1")
+        if(vis STREQUAL "DEFAULT")
+          list(APPEND visible "${name}")
+        endif()
+      endif()
+    endif()
+  endforeach()
+  if(defined EQUAL 0)
+    message(FATAL_ERROR "${ARCHIVE} defines no symbols: nothing was checked")
+  endif()
+  if(visible)
+    message(FATAL_ERROR "${ARCHIVE} defines symbols of default visibility: ${visible}")
+  endif()
+  message(STATUS "${ARCHIVE}: ${defined} symbols, all hidden")
+  return()
+endif()
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
   OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
