@@ -19,6 +19,7 @@
 #include "ReplaceFirstPlaceholder.h"
 #include "menuform/ColorToHtmlHex.h"
 #include "menuform/EncodePageGb.h"
+#include "menuform/MenuRowsRefusal.h"
 #include "platform/Gb2312.h"
 
 #include <QColor>
