@@ -8,6 +8,7 @@
 #include "WriteMenuPage.h"
 
 #include "platform/Gb2312.h"
+#include "support/MenuRows.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -20,13 +21,6 @@ namespace {
 
 QString u8(const char *s) {
     return QString::fromUtf8(s);
-}
-
-MenuItem mainMenu(const char *name, const char *url = "-", const char *target = "-") {
-    return {u8("主菜单 +"), u8(name), u8(url), u8(target)};
-}
-MenuItem subMenu(const char *name, const char *url, const char *target = "_blank") {
-    return {u8("子菜单 -"), u8(name), u8(url), u8(target)};
 }
 
 // The pieces of the entries, written out as the page shows them.
@@ -153,47 +147,50 @@ void TestPageWriter::menuMarkup_data() {
     QTest::addColumn<QList<MenuItem>>("rows");
     QTest::addColumn<QString>("markup");
 
-    QTest::newRow("one main menu without link") << QList<MenuItem>{mainMenu("A")} << plainText("A");
+    QTest::newRow("one main menu without link")
+        << QList<MenuItem>{MainMenuRow("A")} << plainText("A");
     QTest::newRow("one main menu with link")
-        << QList<MenuItem>{mainMenu("A", "http://a.example/", "_self")}
+        << QList<MenuItem>{MainMenuRow("A", "http://a.example/", "_self")}
         << plainLink("http://a.example/", "_self", "A");
     QTest::newRow("A a1 a2 B C c1")
-        << QList<MenuItem>{mainMenu("A"),
-                           subMenu("a1", "http://a.example/1.htm"),
-                           subMenu("a2", "http://a.example/2.htm", "_top"),
-                           mainMenu("B"),
-                           mainMenu("C"),
-                           subMenu("c1", "http://c.example/", "_parent")}
+        << QList<MenuItem>{MainMenuRow("A"),
+                           SubMenuRow("a1", "http://a.example/1.htm"),
+                           SubMenuRow("a2", "http://a.example/2.htm", "_top"),
+                           MainMenuRow("B"),
+                           MainMenuRow("C"),
+                           SubMenuRow("c1", "http://c.example/", "_parent")}
         << parentText(1, "A") + subLink("http://a.example/1.htm", "_blank", "a1") +
                subLink("http://a.example/2.htm", "_top", "a2") + u8(PanelClosing) + plainText("B") +
                parentText(2, "C") + subLink("http://c.example/", "_parent", "c1") +
                u8(PanelClosing);
     QTest::newRow("main menu with sub-menus and link")
-        << QList<MenuItem>{mainMenu("A", "http://a.example/", "_top"),
-                           subMenu("a1", "http://a.example/1")}
+        << QList<MenuItem>{MainMenuRow("A", "http://a.example/", "_top"),
+                           SubMenuRow("a1", "http://a.example/1")}
         << parentLink(1, "http://a.example/", "_top", "A") +
                subLink("http://a.example/1", "_blank", "a1") + u8(PanelClosing);
     QTest::newRow("link whose address is a dash")
-        << QList<MenuItem>{mainMenu("A", "-", "_blank")} << plainLink("-", "_blank", "A");
+        << QList<MenuItem>{MainMenuRow("A", "-", "_blank")} << plainLink("-", "_blank", "A");
     QTest::newRow("address without target is no link")
-        << QList<MenuItem>{mainMenu("A", "http://a.example/", "-")} << plainText("A");
+        << QList<MenuItem>{MainMenuRow("A", "http://a.example/", "-")} << plainText("A");
     QTest::newRow("sub-menus before the first main menu left out")
-        << QList<MenuItem>{subMenu("s", "http://s.example/"), mainMenu("A")} << plainText("A");
+        << QList<MenuItem>{SubMenuRow("s", "http://s.example/"), MainMenuRow("A")}
+        << plainText("A");
     QTest::newRow("a row of another kind ends the panel and is left out")
-        << QList<MenuItem>{mainMenu("A"),
-                           subMenu("a1", "http://a.example/"),
+        << QList<MenuItem>{MainMenuRow("A"),
+                           SubMenuRow("a1", "http://a.example/"),
                            {u8("其他"), u8("X"), u8("-"), u8("-")},
-                           subMenu("a2", "http://a.example/2")}
+                           SubMenuRow("a2", "http://a.example/2")}
         << parentText(1, "A") + subLink("http://a.example/", "_blank", "a1") + u8(PanelClosing);
     QTest::newRow("backslashes turned in addresses only")
-        << QList<MenuItem>{mainMenu(R"(A\B)", R"(C:\web\a.htm)", "_top")}
+        << QList<MenuItem>{MainMenuRow(R"(A\B)", R"(C:\web\a.htm)", "_top")}
         << plainLink("C:/web/a.htm", "_top", R"(A\B)");
-    QTest::newRow("empty texts") << QList<MenuItem>{mainMenu("", "", "_self"), subMenu("", "", "")}
+    QTest::newRow("empty texts") << QList<MenuItem>{MainMenuRow("", "", "_self"),
+                                                    SubMenuRow("", "", "")}
                                  << parentLink(1, "", "_self", "") + subLink("", "", "") +
                                         u8(PanelClosing);
     QTest::newRow("texts escaped")
-        << QList<MenuItem>{mainMenu(R"(<b>&"甲"</b>)"),
-                           subMenu(R"(it's)", R"(http://x.example/?a=1&b="2")", R"(_"t)")}
+        << QList<MenuItem>{MainMenuRow(R"(<b>&"甲"</b>)"),
+                           SubMenuRow(R"(it's)", R"(http://x.example/?a=1&b="2")", R"(_"t)")}
         << parentText(1, "&lt;b&gt;&amp;&quot;甲&quot;&lt;/b&gt;") +
                subLink("http://x.example/?a=1&amp;b=&quot;2&quot;", "_&quot;t", "it&#39;s") +
                u8(PanelClosing);
@@ -219,7 +216,7 @@ void TestPageWriter::refusedLists_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("no rows") << QList<MenuItem>{} << u8("你怎么什么也不设？");
     QTest::newRow("sub-menu first")
-        << QList<MenuItem>{subMenu("a1", "http://a.example/"), mainMenu("A")}
+        << QList<MenuItem>{SubMenuRow("a1", "http://a.example/"), MainMenuRow("A")}
         << u8("第一个菜单必须为主菜单！");
     QTest::newRow("kind without the blank")
         << QList<MenuItem>{{u8("主菜单+"), u8("A"), u8("-"), u8("-")}}
@@ -235,7 +232,7 @@ void TestPageWriter::refusedLists() {
 
 void TestPageWriter::pageCarriesTheSettings() {
     const QString page = slipmenu::WriteMenuPage(u8(R"(我的<菜单>&")"), distinctColors(),
-                                                 {mainMenu("A")}, slipmenu::PageTemplate());
+                                                 {MainMenuRow("A")}, slipmenu::PageTemplate());
     QVERIFY(!page.contains(QRegularExpression(u8(R"(\*[A-Z]+\*)"))));
     const QString name = u8("我的&lt;菜单&gt;&amp;&quot;");
     QVERIFY(page.contains(u8("<title>") + name + u8("</title>")));
@@ -260,7 +257,7 @@ void TestPageWriter::pageCarriesTheSettings() {
 }
 
 void TestPageWriter::blankBarTextStillNamesTheMenu() {
-    const QString page = slipmenu::WriteMenuPage(u8("  "), distinctColors(), {mainMenu("A")},
+    const QString page = slipmenu::WriteMenuPage(u8("  "), distinctColors(), {MainMenuRow("A")},
                                                  slipmenu::PageTemplate());
     QVERIFY(page.contains(u8("<title>多级滑动菜单</title>")));
     QVERIFY(page.contains(u8("aria-label=\"多级滑动菜单\"")));
@@ -268,7 +265,7 @@ void TestPageWriter::blankBarTextStillNamesTheMenu() {
 }
 
 void TestPageWriter::textsThatLookLikePlaceholdersStayAsTyped() {
-    const QList<MenuItem> rows = {mainMenu("*MENUBARTEXT*"), subMenu("*MENUITEMS*", "*A*")};
+    const QList<MenuItem> rows = {MainMenuRow("*MENUBARTEXT*"), SubMenuRow("*MENUITEMS*", "*A*")};
     const QString page = slipmenu::WriteMenuPage(u8("*MENUITEMS*"), distinctColors(), rows,
                                                  slipmenu::PageTemplate());
     QVERIFY(page.contains(u8("<div class=\"qsm-bar\">*MENUITEMS*</div>")));
@@ -324,8 +321,8 @@ void TestPageWriter::manyRows() {
     QList<MenuItem> rows;
     for (int i = 0; i < 10000; ++i) {
         const QByteArray n = QByteArray::number(i);
-        rows.append(i % 4 == 0 ? mainMenu("主" + n, "http://m.example/" + n, "_self")
-                               : subMenu("子" + n, "http://s.example/" + n));
+        rows.append(i % 4 == 0 ? MainMenuRow("主" + n, "http://m.example/" + n, "_self")
+                               : SubMenuRow("子" + n, "http://s.example/" + n));
     }
     const QString page =
         slipmenu::WriteMenuPage(u8("bar"), distinctColors(), rows, slipmenu::PageTemplate());

@@ -6,6 +6,7 @@
 
 #include "platform/Gb2312.h"
 #include "support/MenuFormDriver.h"
+#include "support/MenuRows.h"
 #include "support/PluginLibrary.h"
 
 #include <QAbstractButton>
@@ -89,18 +90,6 @@ QList<menuform::MenuItem> listedRows(QWidget *panel) {
     return rows;
 }
 
-menuform::MenuPageColors defaultColors() {
-    menuform::MenuPageColors c;
-    c.MenuBarBkColor = QColor(0xCC, 0xCC, 0xCC);
-    c.MenuBarBorderColor = QColor(0x99, 0x99, 0x99);
-    c.MenuBarFontColor = QColor(0, 0, 0);
-    c.MenuBkColor = QColor(0xF4, 0xF4, 0xF4);
-    c.MenuOverBorderColor = QColor(0x99, 0x99, 0x99);
-    c.MenuOverBkColor = QColor(0xCC, 0xCC, 0xCC);
-    c.MenuFontColor = QColor(0, 0, 0);
-    return c;
-}
-
 } // namespace
 
 class TestSlipMenuLibrary : public QObject {
@@ -165,7 +154,7 @@ void TestSlipMenuLibrary::demonstrationMenuGivesTheModernPage() {
     QByteArray text("held before");
     QCOMPARE(m_library->outputCodeEntry()(&text), &text);
     const QString expected = slipmenu::WriteMenuPage(
-        u8("多级滑动菜单"), defaultColors(), listedRows(panel.get()), slipmenu::PageTemplate());
+        u8("多级滑动菜单"), DefaultMenuColors(), listedRows(panel.get()), slipmenu::PageTemplate());
     QVERIFY(expected.startsWith(u8("<!DOCTYPE html>\r\n")));
     QCOMPARE(text, platform::toGb(expected));
     QCOMPARE(platform::fromGb(text), expected);
