@@ -4,13 +4,17 @@
 # after dlclose.
 #
 # cmake -DARCHIVE=<path> -P CheckExports.cmake
-# For a static library linked into plug-ins: fails if any symbol it defines
-# for other objects has default visibility (the plug-in would offer it) or
-# is STB_GNU_UNIQUE. A library whose code is not position-independent does
-# not link into a plug-in at all.
+# For a static library linked into plug-ins: fails if any symbol of its own
+# code it defines for other objects has default visibility (the plug-in
+# would offer it), or if any symbol is STB_GNU_UNIQUE. Qt's and the
+# standard library's inline functions that a build without inlining emits
+# keep the visibility their headers give them; the plug-in's link hides
+# those. A library whose code is not position-independent does not link
+# into a plug-in at all.
 find_program(NM nm REQUIRED)
 find_program(READELF readelf REQUIRED)
 if(DEFINED ARCHIVE)
+  find_program(CXXFILT c++filt REQUIRED)
   execute_process(COMMAND ${READELF} -Ws ${ARCHIVE} OUTPUT_VARIABLE table RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "readelf failed on ${ARCHIVE}")
@@ -39,10 +43,18 @@ if(DEFINED ARCHIVE)
   if(defined EQUAL 0)
     message(FATAL_ERROR "${ARCHIVE} defines no symbols: nothing was checked")
   endif()
-  if(visible)
-    message(FATAL_ERROR "${ARCHIVE} defines symbols of default visibility: ${visible}")
+  set(own "")
+  foreach(name IN LISTS visible)
+    execute_process(COMMAND ${CXXFILT} "${name}" OUTPUT_VARIABLE readable
+      OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT readable MATCHES "^((typeinfo|typeinfo name|vtable|guard variable) for )?(Q[A-Za-z0-9_]*($|[:<( ])|q[A-Za-z_]|std::|__)")
+      list(APPEND own "${readable}")
+    endif()
+  endforeach()
+  if(own)
+    message(FATAL_ERROR "${ARCHIVE} defines symbols of default visibility: ${own}")
   endif()
-  message(STATUS "${ARCHIVE}: ${defined} symbols, all hidden")
+  message(STATUS "${ARCHIVE}: ${defined} symbols, its own all hidden")
   return()
 endif()
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
