@@ -1,24 +1,19 @@
-// The sliding-menu generator on rows, bar text, colours and templates taken
-// from the input. The input is text, one item a line, so seeds stay
-// readable:
-//   line 1   the menu bar text;
-//   line 2   up to seven colours as hexadecimal RRGGBB, blank-separated;
-//   then     one row a line, "kind|name|url|target": kind "M" is a main
-//            menu, "S" a sub-menu, anything else is taken as the kind text;
-//   "#T"     a line of its own: the lines after it are the template in place
-//            of the real one.
+// The classic sliding-menu generator on rows, bar text, colours and
+// templates taken from the input (see MenuInput.h).
 // Checked: the two messages, the page against a plain two-step fill of the
 // menu lists, the structure of the lists against a simple model of the rows,
 // no placeholder of the real template left over, and the page's GB2312 bytes against a single
 // conversion.
 #include "FuzzCheck.h"
+#include "MenuInput.h"
 
 #include "BuildMenuLists.h"
-#include "ColorToHtmlHex.h"
-#include "EncodePageGb.h"
 #include "GenerateMenuPage.h"
 #include "MenuPageTemplate.h"
 #include "ReplaceFirstPlaceholder.h"
+#include "menuform/ColorToHtmlHex.h"
+#include "menuform/EncodePageGb.h"
+#include "menuform/MenuRowsRefusal.h"
 #include "platform/Gb2312.h"
 
 #include <QColor>
@@ -28,57 +23,10 @@
 
 #include <cstdint>
 
+using namespace menuform;
 using namespace tierglide;
 
 namespace {
-
-struct Input {
-    QString barText;
-    MenuPageColors colors;
-    QList<MenuItem> rows;
-    QString templateText;
-    bool ownTemplate = false;
-};
-
-QColor ParseColor(const QString &token) {
-    bool ok = false;
-    const uint rgb = token.toUInt(&ok, 16);
-    return ok ? QColor::fromRgb(QRgb(rgb & 0xFFFFFF)) : QColor();
-}
-
-Input Parse(const QString &text) {
-    Input in;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    in.barText = lines.value(0);
-    const QStringList colours = lines.value(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QColor *targets[] = {&in.colors.MenuBarBkColor,      &in.colors.MenuBarBorderColor,
-                         &in.colors.MenuBarFontColor,    &in.colors.MenuBkColor,
-                         &in.colors.MenuOverBorderColor, &in.colors.MenuOverBkColor,
-                         &in.colors.MenuFontColor};
-    for (int i = 0; i < 7; ++i)
-        *targets[i] = ParseColor(colours.value(i, QStringLiteral("808080")));
-    qsizetype line = 2;
-    for (; line < lines.size(); ++line) {
-        if (lines.at(line) == QLatin1String("#T")) {
-            in.ownTemplate = true;
-            in.templateText = lines.mid(line + 1).join(QLatin1Char('\n'));
-            break;
-        }
-        const QStringList fields = lines.at(line).split(QLatin1Char('|'));
-        MenuItem row;
-        const QString kind = fields.value(0);
-        row.Kind = kind == QLatin1String("M")   ? QString::fromUtf16(MainMenuKind)
-                   : kind == QLatin1String("S") ? QString::fromUtf16(SubMenuKind)
-                                                : kind;
-        row.Name = fields.value(1);
-        row.Url = fields.value(2);
-        row.Target = fields.value(3);
-        in.rows.append(row);
-    }
-    if (!in.ownTemplate)
-        in.templateText = MenuPageTemplate();
-    return in;
-}
 
 qsizetype Count(const QString &text, const QString &what) {
     return text.count(what);
@@ -142,8 +90,10 @@ const char *const kPlaceholders[] = {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    const Input in =
-        Parse(QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size)));
+    fuzzmenu::Input in =
+        fuzzmenu::Parse(QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size)));
+    if (!in.ownTemplate)
+        in.templateText = MenuPageTemplate();
     const QString page = GenerateMenuPage(in.barText, in.colors, in.rows, in.templateText);
 
     if (in.rows.isEmpty()) {

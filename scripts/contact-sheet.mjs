@@ -1,12 +1,14 @@
 #!/usr/bin/env node
 // node scripts/contact-sheet.mjs <program-folder> <out.png>
 //        [--only Section[,Section...]] [--columns N] [--wait MS]
+//        [--engines chromium|firefox]
 //
 // Takes one 480x320 screenshot of every plain built-in effect a few seconds
 // after it opens (the mouse sweeps across the page meanwhile, so trails and
 // hover effects show), labels each with section, index and caption, and tiles
-// them into one PNG. Tiles of effects that logged an error or threw get a red
-// frame. Uses the playwright-core of tests/browser (npm ci there first).
+// them into one PNG. Tiles of effects that logged an error, threw or failed
+// to load something get a red frame. Runs in Chromium unless Firefox is
+// named. Uses the puppeteer-core of tests/browser (npm ci there first).
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -16,6 +18,7 @@ import {
   codePath,
   padIndex,
   parseOnly,
+  parseEngines,
   launchBrowser,
   pool,
   sweepMouse,
@@ -26,7 +29,7 @@ const TILE = { width: 480, height: 320 };
 function usage(message) {
   if (message) console.error(message);
   console.error(
-    'usage: node scripts/contact-sheet.mjs <program-folder> <out.png> [--only Section[,...]] [--columns N] [--wait MS]'
+    'usage: node scripts/contact-sheet.mjs <program-folder> <out.png> [--only Section[,...]] [--columns N] [--wait MS] [--engines chromium|firefox]'
   );
   process.exit(2);
 }
@@ -43,8 +46,10 @@ const option = (name, fallback) => {
   return v;
 };
 let only;
+let engine;
 try {
   only = parseOnly(args.slice(2));
+  [engine] = parseEngines(args.slice(2), ['chromium']);
 } catch (e) {
   usage(e.message);
 }
@@ -64,17 +69,15 @@ if (!entries.length) {
 }
 
 const shotsDir = fs.mkdtempSync(path.join(os.tmpdir(), 'quillary-sheet-'));
-const browser = await launchBrowser(TILE);
+const browser = await launchBrowser(TILE, engine);
 const tiles = new Map();
 await pool(entries, 3, async (e) => {
   const name = `check-sheet${e.section.toLowerCase()}-${padIndex(e.index)}.htm`;
   const pageFile = path.join(imagesDir, name);
   fs.writeFileSync(pageFile, fs.readFileSync(codePath(programDir, e)));
-  const page = await browser.context.newPage();
+  const page = await browser.newPage();
   const errors = [];
-  page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
-  page.on('pageerror', (err) => errors.push(err.message));
-  page.on('dialog', (d) => d.dismiss().catch(() => {}));
+  browser.watch(page, (problem) => errors.push(problem));
   const shot = path.join(shotsDir, `${e.section}-${padIndex(e.index)}.png`);
   try {
     await page.goto(pathToFileURL(pageFile).href, { waitUntil: 'load', timeout: 20000 });
@@ -112,8 +115,8 @@ figcaption { padding: 4px 6px; white-space: nowrap; overflow: hidden; }
 </style>${cells}`;
 const sheetFile = path.join(shotsDir, 'sheet.html');
 fs.writeFileSync(sheetFile, sheet);
-const page = await browser.context.newPage();
-await page.setViewportSize({ width: columns * (TILE.width + 14) + 16, height: 400 });
+const page = await browser.newPage();
+await page.setViewport({ width: columns * (TILE.width + 14) + 16, height: 400 });
 await page.goto(pathToFileURL(sheetFile).href, { waitUntil: 'load' });
 fs.mkdirSync(path.dirname(outFile), { recursive: true });
 await page.screenshot({ path: outFile, fullPage: true });

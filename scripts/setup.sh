@@ -13,6 +13,7 @@ packages=(
   fonts-arphic-uming                  # a Song face for 宋体
   xvfb:xvfb-run xauth:xauth           # running the window without a desktop
   chromium:chromium fonts-wqy-zenhei nodejs:node npm:npm  # checking the effects in a browser
+  firefox-esr                                             # ... and in a second engine
   qt6-translations-l10n               # Qt's own dialogs in Chinese
   desktop-file-utils appstream        # checking the desktop entry and metadata
   dpkg-dev file lintian               # building and checking the Debian package
@@ -34,8 +35,12 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The browser check's one npm package, pinned in its lock file.
+# The browser check's npm packages, pinned in its lock file; installed again
+# whenever the lock file changes.
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-if [ -f "$here/tests/browser/package-lock.json" ] && [ ! -d "$here/tests/browser/node_modules" ]; then
-  (cd "$here/tests/browser" && npm ci --no-audit --no-fund --loglevel=error)
+browser="$here/tests/browser"
+if [ -f "$browser/package-lock.json" ] &&
+   ! cmp -s "$browser/package-lock.json" "$browser/node_modules/.quillary-lock"; then
+  (cd "$browser" && npm ci --no-audit --no-fund --loglevel=error &&
+   cp package-lock.json node_modules/.quillary-lock)
 fi

@@ -1,10 +1,15 @@
 #include "BuildMenuLists.h"
 
-#include "BackslashToSlash.h"
+#include "menuform/BackslashToSlash.h"
 
 #include <QStringView>
 
 namespace tierglide {
+
+using menuform::MainMenuKind;
+using menuform::MenuItem;
+using menuform::NoLink;
+using menuform::SubMenuKind;
 
 namespace {
 
@@ -21,7 +26,7 @@ bool hasLink(const MenuItem &row) {
 // The end of a row whose text is a link.
 void appendLinkEnding(QString &out, const MenuItem &row) {
     out += QStringView(uR"tg(<div align="center"><a href=")tg");
-    out += BackslashToSlash(row.Url);
+    out += menuform::BackslashToSlash(row.Url);
     out += QStringView(uR"tg(" target=")tg");
     out += row.Target;
     out += QStringView(uR"tg(">)tg");

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "MenuItem.h"
 #include "MenuLists.h"
+
+#include "menuform/MenuItem.h"
 
 #include <QList>
 #include <QString>
@@ -12,6 +13,6 @@ namespace tierglide {
 // rows in menu order. `menuBkColorHex` is the background of the sub-menu
 // tables, six hexadecimal digits without "#". Rows before the first main menu
 // are skipped; the caller refuses such lists before it gets here.
-MenuLists BuildMenuLists(const QList<MenuItem> &rows, const QString &menuBkColorHex);
+MenuLists BuildMenuLists(const QList<menuform::MenuItem> &rows, const QString &menuBkColorHex);
 
 } // namespace tierglide

@@ -1,27 +1,24 @@
 #include "GenerateMenuPage.h"
 
 #include "BuildMenuLists.h"
-#include "ColorToHtmlHex.h"
 #include "ReplaceFirstPlaceholder.h"
+
+#include "menuform/ColorToHtmlHex.h"
+#include "menuform/MenuRowsRefusal.h"
 
 #include <QLatin1String>
 
 namespace tierglide {
 
-QString NoRowsMessage() {
-    return QString::fromUtf8("你怎么什么也不设？");
-}
-
-QString FirstRowNotMainMenuMessage() {
-    return QString::fromUtf8("第一个菜单必须为主菜单！");
-}
+using menuform::ColorToHtmlHex;
+using menuform::MenuItem;
+using menuform::MenuPageColors;
 
 QString GenerateMenuPage(const QString &menuBarText, const MenuPageColors &colors,
                          const QList<MenuItem> &rows, const QString &templateText) {
-    if (rows.isEmpty())
-        return NoRowsMessage();
-    if (rows.first().Kind != QStringView(MainMenuKind))
-        return FirstRowNotMainMenuMessage();
+    QString refusal = menuform::MenuRowsRefusal(rows);
+    if (!refusal.isEmpty())
+        return refusal;
 
     const QString menuBkColor = ColorToHtmlHex(colors.MenuBkColor);
     // Each placeholder is searched in the text as the earlier replacements

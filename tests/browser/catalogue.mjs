@@ -1,10 +1,11 @@
-// Shared by check_effects.mjs and scripts/contact-sheet.mjs: reading the
-// program folder's catalogue (system/efx.tvo, GB2312, private-profile format)
-// and starting headless Chromium.
+// Shared by check_effects.mjs, check_slipmenu.mjs and scripts/contact-sheet.mjs:
+// reading the program folder's catalogue (system/efx.tvo, GB2312,
+// private-profile format) and starting headless Chromium or Firefox through
+// puppeteer-core.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
+import puppeteer from 'puppeteer-core';
 
 // The nine built-in sections in toolbar order, with their code folders.
 export const SECTIONS = [
@@ -20,6 +21,7 @@ export const SECTIONS = [
 ];
 
 export const CHROMIUM = '/usr/bin/chromium';
+export const FIREFOX = '/usr/bin/firefox-esr';
 
 const gbk = new TextDecoder('gbk');
 
@@ -158,31 +160,152 @@ export function parseOnly(args) {
   return only;
 }
 
-// Starts headless Chromium on a fresh profile. Returns { context, close }.
-export async function launchBrowser(viewport = { width: 800, height: 600 }) {
-  if (!fs.existsSync(CHROMIUM))
-    throw new Error(`${CHROMIUM} is missing: install Chromium first (apt-get install -y chromium)`);
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quillary-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: CHROMIUM,
+// The browsers the checks run in: Debian's Chromium, driven over the
+// DevTools protocol, and Debian's Firefox ESR, driven over WebDriver BiDi.
+export const ENGINES = {
+  chromium: { browser: 'chrome', executablePath: CHROMIUM, package: 'chromium' },
+  firefox: { browser: 'firefox', executablePath: FIREFOX, package: 'firefox-esr' },
+};
+
+// Parses "--engines chromium,firefox" into a list of engine names, or
+// `fallback` without the option. Unknown names throw.
+export function parseEngines(args, fallback = Object.keys(ENGINES)) {
+  const i = args.indexOf('--engines');
+  if (i < 0) return fallback;
+  const list = (args[i + 1] ?? '').split(',').filter(Boolean);
+  if (!list.length) throw new Error('--engines needs an engine name');
+  for (const name of list) if (!ENGINES[name]) throw new Error(`unknown engine "${name}"`);
+  return list;
+}
+
+const NETWORK = /^(https?|wss?|ftp):/i;
+// What Firefox reports through a page's console when the page fails to load
+// one of its images, scripts or style sheets (see newPage).
+const LOAD_FAILED = 'quillary-load-failed ';
+
+// Starts a headless browser on a fresh profile: `engine` is a key of
+// ENGINES. Returns { engine, browser, context, newPage, watch, close }:
+// newPage() (also context.newPage()) opens a page of `viewport` size that
+// cannot reach the network, and watch(page, report) reports through
+// report(text) everything a page should not do (see watch below). With
+// { reducedMotion: true } pages prefer reduced motion.
+export async function launchBrowser(viewport = { width: 800, height: 600 }, engine = 'chromium', options = {}) {
+  const spec = ENGINES[engine];
+  if (!spec) throw new Error(`unknown engine "${engine}"`);
+  if (!fs.existsSync(spec.executablePath))
+    throw new Error(
+      `${spec.executablePath} is missing: install it first (apt-get install -y ${spec.package})`
+    );
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `quillary-${engine}-`));
+  const launchOptions = {
+    browser: spec.browser,
+    executablePath: spec.executablePath,
     headless: true,
-    viewport,
-    args: [
-      '--headless',
+    userDataDir: profile,
+    defaultViewport: viewport,
+    protocolTimeout: 60000,
+  };
+  if (engine === 'chromium') {
+    launchOptions.args = [
       '--no-sandbox',
       '--disable-gpu',
       '--no-first-run',
       '--disable-background-networking',
       '--disable-component-update',
       '--disable-sync',
-    ],
-  });
-  // No effect may reach the network; refuse anything that tries.
-  await context.route(/^(https?|wss?|ftp):/i, (route) => route.abort('blockedbyclient'));
+    ];
+  } else {
+    // Every connection goes to a proxy that is not there, so nothing leaves
+    // the machine, the loopback included; the page reports the failure.
+    launchOptions.extraPrefsFirefox = {
+      'network.proxy.type': 1,
+      'network.proxy.http': '127.0.0.1',
+      'network.proxy.http_port': 9,
+      'network.proxy.ssl': '127.0.0.1',
+      'network.proxy.ssl_port': 9,
+      'network.proxy.socks': '127.0.0.1',
+      'network.proxy.socks_port': 9,
+      'network.proxy.no_proxies_on': '',
+      'network.proxy.allow_hijacking_localhost': true,
+      ...(options.reducedMotion ? { 'ui.prefersReducedMotion': 1 } : {}),
+    };
+  }
+  let browser;
+  try {
+    browser = await puppeteer.launch(launchOptions);
+  } catch (e) {
+    fs.rmSync(profile, { recursive: true, force: true });
+    throw e;
+  }
+
+  async function newPage() {
+    const page = await browser.newPage();
+    if (engine === 'chromium') {
+      // No page may reach the network; refuse anything that tries.
+      await page.setRequestInterception(true);
+      page.on('request', (r) => {
+        if (r.isInterceptResolutionHandled()) return;
+        if (NETWORK.test(r.url())) r.abort('blockedbyclient').catch(() => {});
+        else r.continue().catch(() => {});
+      });
+      if (options.reducedMotion)
+        await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+    } else {
+      // Firefox's WebDriver BiDi tells nothing of the loads of a file://
+      // page, so the page tells of its own failed loads.
+      await page.evaluateOnNewDocument((marker) => {
+        const report = console.debug.bind(console);
+        window.addEventListener(
+          'error',
+          (e) => {
+            const t = e.target;
+            if (t && t !== window && (t.src || t.href)) report(marker + (t.currentSrc || t.src || t.href));
+          },
+          true
+        );
+      }, LOAD_FAILED);
+    }
+    return page;
+  }
+
+  // Reports console errors, uncaught exceptions, failed loads, network
+  // requests, dialogs and windows the page opens. Dialogs are dismissed and
+  // windows closed.
+  function watch(page, report) {
+    page.on('console', (m) => {
+      const text = m.text();
+      if (text.startsWith(LOAD_FAILED)) {
+        const url = text.slice(LOAD_FAILED.length);
+        report(NETWORK.test(url) ? `network request: ${url}` : `request failed: ${url} (load error)`);
+      } else if (m.type() === 'error') {
+        report(`console error: ${text}`);
+      }
+    });
+    page.on('pageerror', (err) => report(`uncaught exception: ${err.message ?? err}`));
+    page.on('requestfailed', (r) => {
+      if (!NETWORK.test(r.url())) report(`request failed: ${r.url()} (${r.failure()?.errorText ?? 'unknown'})`);
+    });
+    page.on('request', (r) => {
+      if (NETWORK.test(r.url())) report(`network request: ${r.url()}`);
+    });
+    page.on('dialog', (d) => {
+      report(`opens a ${d.type()} dialog: ${d.message()}`);
+      d.dismiss().catch(() => {});
+    });
+    page.on('popup', (p) => {
+      report(`opens a window: ${p ? p.url() : '(unknown)'}`);
+      if (p) p.close().catch(() => {});
+    });
+  }
+
   return {
-    context,
+    engine,
+    browser,
+    context: { newPage },
+    newPage,
+    watch,
     async close() {
-      await context.close();
+      await browser.close().catch(() => {});
       fs.rmSync(profile, { recursive: true, force: true });
     },
   };
@@ -211,6 +334,11 @@ export async function sweepMouse(page, width, height, ms) {
     const y = height * (0.5 + 0.3 * Math.sin(t * Math.PI * 3));
     await page.mouse.move(x, y);
     if (t >= 1) break;
-    await page.waitForTimeout(Math.min(60, Math.max(0, ms - (Date.now() - start))));
+    await sleep(Math.min(60, Math.max(0, ms - (Date.now() - start))));
   }
+}
+
+// Resolves after `ms` milliseconds.
+export function sleep(ms) {
+  return new Promise((resolve) => setTimeout(resolve, ms));
 }

@@ -1,12 +1,15 @@
 #!/usr/bin/env node
 // node check_effects.mjs <program-folder> [--only Section[,Section...]]
+//                        [--engines chromium,firefox]
 //
 // Checks the built-in effects of a Quillary program folder the way a user
 // meets them: every plain entry's code file is written unchanged into the
-// images folder (as Preview writes example.htm there) and opened in headless
-// Chromium by file:// URL. An entry fails on a console error, an uncaught
-// exception, a failed or network request, a dialog, a character set other
-// than GBK, or a replacement character in the page text.
+// images folder (as Preview writes example.htm there) and opened by file://
+// URL in headless Chromium and in headless Firefox (or the engines named).
+// An entry fails on a console error, an uncaught exception, a failed or
+// network request, a dialog, a window it opens, a character set other than
+// GBK, or a replacement character in the page text, in either engine; such
+// faults are reported with the engine's name in brackets.
 //
 // It also checks the catalogue itself: Number against the keys present, the
 // value grammar and its 399-byte limit, unique captions, code files and their
@@ -23,6 +26,7 @@ import {
   codePath,
   padIndex,
   parseOnly,
+  parseEngines,
   launchBrowser,
   pool,
   sweepMouse,
@@ -30,25 +34,29 @@ import {
 
 const META = Buffer.from('<meta charset="gb2312">');
 const SETTLE_MS = 1500; // how long a page runs before it is judged
-const PARALLEL = 6;
+const PARALLEL = { chromium: 6, firefox: 4 };
 const VIEW = { width: 800, height: 600 };
 
 function usage(message) {
   if (message) console.error(message);
-  console.error('usage: node check_effects.mjs <program-folder> [--only Section[,Section...]]');
+  console.error(
+    'usage: node check_effects.mjs <program-folder> [--only Section[,Section...]] [--engines chromium,firefox]'
+  );
   process.exit(2);
 }
 
 const args = process.argv.slice(2);
 const programDir = args[0] && !args[0].startsWith('--') ? path.resolve(args[0]) : usage();
 let only;
+let engines;
 try {
   only = parseOnly(args.slice(1));
+  engines = parseEngines(args.slice(1));
 } catch (e) {
   usage(e.message);
 }
 const imagesDir = path.join(programDir, 'images');
-const isCheckPage = (name) => /^check-[a-z]+-\d+\.htm$/i.test(name);
+const isCheckPage = (name) => /^check-[a-z]+-[a-z]+-\d+\.htm$/i.test(name);
 
 let passed = 0;
 let failed = 0;
@@ -136,36 +144,24 @@ for (const sec of wanted) {
   }
 }
 
-async function loadInBrowser(context, { entry, bytes }) {
+async function loadInBrowser(browser, { entry, bytes }) {
   const { problems } = entryProblems.get(entry);
-  const pageName = `check-${entry.section.toLowerCase()}-${padIndex(entry.index)}.htm`;
+  const engine = browser.engine;
+  const pageName = `check-${engine}-${entry.section.toLowerCase()}-${padIndex(entry.index)}.htm`;
   const pageFile = path.join(imagesDir, pageName);
   fs.writeFileSync(pageFile, bytes);
-  const page = await context.newPage();
   const seen = new Set();
   const add = (p) => {
-    if (!seen.has(p)) {
-      seen.add(p);
-      problems.push(p);
+    const line = `[${engine}] ${p}`;
+    if (!seen.has(line)) {
+      seen.add(line);
+      problems.push(line);
     }
   };
-  page.on('console', (m) => {
-    if (m.type() === 'error') add(`console error: ${m.text()}`);
-  });
-  page.on('pageerror', (err) => add(`uncaught exception: ${err.message}`));
-  page.on('requestfailed', (r) => add(`request failed: ${r.url()} (${r.failure()?.errorText ?? 'unknown'})`));
-  page.on('request', (r) => {
-    if (/^(https?|wss?|ftp):/i.test(r.url())) add(`network request: ${r.url()}`);
-  });
-  page.on('dialog', (d) => {
-    add(`opens a ${d.type()} dialog: ${d.message()}`);
-    d.dismiss().catch(() => {});
-  });
-  page.on('popup', (p) => {
-    add(`opens a window: ${p.url()}`);
-    p.close().catch(() => {});
-  });
+  let page = null;
   try {
+    page = await browser.newPage();
+    browser.watch(page, add);
     await page.goto(pathToFileURL(pageFile).href, { waitUntil: 'load', timeout: 20000 });
     await sweepMouse(page, VIEW.width, VIEW.height, SETTLE_MS);
     const facts = await page.evaluate(() => ({
@@ -177,22 +173,26 @@ async function loadInBrowser(context, { entry, bytes }) {
   } catch (e) {
     add(`page could not be checked: ${e.message.split('\n')[0]}`);
   } finally {
-    await page.close().catch(() => {});
+    if (page) await page.close().catch(() => {});
     fs.rmSync(pageFile, { force: true });
   }
 }
 
-let browser = null;
+// One engine after the other: the machine's cores go to one browser's pages
+// at a time, and a page's timing is not squeezed by the other browser.
 if (toLoad.length) {
-  try {
-    browser = await launchBrowser(VIEW);
-  } catch (e) {
-    console.log(`FAIL browser: ${e.message}`);
-    console.log(`${passed} passed, ${failed + entryProblems.size} failed`);
-    process.exit(1);
+  for (const engine of engines) {
+    let browser;
+    try {
+      browser = await launchBrowser(VIEW, engine);
+    } catch (e) {
+      console.log(`FAIL browser ${engine}: ${e.message.split('\n')[0]}`);
+      console.log(`${passed} passed, ${failed + entryProblems.size} failed`);
+      process.exit(1);
+    }
+    await pool(toLoad, PARALLEL[engine], (item) => loadInBrowser(browser, item));
+    await browser.close();
   }
-  await pool(toLoad, PARALLEL, (item) => loadInBrowser(browser.context, item));
-  await browser.close();
 }
 
 for (const { label, problems } of entryProblems.values()) report(label, problems);

@@ -1,8 +1,12 @@
 // The menu item editor through its real widgets: buttons clicked, text typed,
 // combo choices made with the keyboard, rows clicked in the list, and the
 // message box, file dialog and colour dialog answered as a user would.
+#include "GenerateMenuPage.h"
+#include "MenuPageTemplate.h"
 #include "ModalWatcher.h"
-#include "TForm_MultilayerSlipmMenu.h"
+
+#include "app/QuillaryApplication.h"
+#include "menuform/TForm_MultilayerSlipmMenu.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -44,6 +48,7 @@ private slots:
     void controlsAreNamedAndPlaced_data();
     void controlsAreNamedAndPlaced();
     void listIsAReportOfFourColumns();
+    void listRowsLeaveRoomForTheirText();
     void startsWithTheDemonstrationMenu();
 
     void addWritesTheRowTheTypeChoiceSays_data();
@@ -95,13 +100,14 @@ private:
     void addRow(int type, const QString &name, const QString &url, int target);
 
     std::unique_ptr<QWidget> m_panel;
-    tierglide::TForm_MultilayerSlipmMenu *m_form = nullptr;
+    menuform::TForm_MultilayerSlipmMenu *m_form = nullptr;
 };
 
 void TestEditor::init() {
     m_panel = std::make_unique<QWidget>();
     m_panel->resize(520, 400);
-    m_form = new tierglide::TForm_MultilayerSlipmMenu;
+    m_form = new menuform::TForm_MultilayerSlipmMenu(
+        {tierglide::MenuPageTemplateLines, tierglide::GenerateMenuPage});
     m_form->ShowIn(m_panel.get());
     m_panel->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
@@ -210,13 +216,13 @@ void TestEditor::controlsAreNamedAndPlaced_data() {
     add("Label8", "QLabel", {292, 20, 0, 0}, "页面打开方式：");
     add("Label4", "QLabel", {13, 46, 0, 0}, "链接地址：");
     add("Label3", "QLabel", {13, 71, 0, 0}, "类型：");
-    add("Shape_MenuBkColor", "tierglide::ColorSwatch", {126, 15, 18, 18});
-    add("Shape_MenuFontColor", "tierglide::ColorSwatch", {200, 15, 18, 18});
-    add("Shape_MenuOverBkColor", "tierglide::ColorSwatch", {364, 15, 18, 18});
-    add("Shape_MenuOverBorderColor", "tierglide::ColorSwatch", {444, 15, 18, 18});
-    add("Shape_MenuBarBkColor", "tierglide::ColorSwatch", {284, 39, 18, 18});
-    add("Shape_MenuBarBorderColor", "tierglide::ColorSwatch", {364, 39, 18, 18});
-    add("Shape_MenuBarFontColor", "tierglide::ColorSwatch", {444, 39, 18, 18});
+    add("Shape_MenuBkColor", "menuform::ColorSwatch", {126, 15, 18, 18});
+    add("Shape_MenuFontColor", "menuform::ColorSwatch", {200, 15, 18, 18});
+    add("Shape_MenuOverBkColor", "menuform::ColorSwatch", {364, 15, 18, 18});
+    add("Shape_MenuOverBorderColor", "menuform::ColorSwatch", {444, 15, 18, 18});
+    add("Shape_MenuBarBkColor", "menuform::ColorSwatch", {284, 39, 18, 18});
+    add("Shape_MenuBarBorderColor", "menuform::ColorSwatch", {364, 39, 18, 18});
+    add("Shape_MenuBarFontColor", "menuform::ColorSwatch", {444, 39, 18, 18});
     add("Edit_MenuBarText", "QLineEdit", {126, 39, 92, 20}, "多级滑动菜单");
     add("Edit_MenuText", "QLineEdit", {75, 16, 206, 20});
     add("ComboBox_URLType", "QComboBox", {384, 17, 80, 20}, "_blank");
@@ -301,6 +307,55 @@ void TestEditor::listIsAReportOfFourColumns() {
     QCOMPARE(lines[52], u8("<body>"));
     QVERIFY(lines[39].startsWith(u8("<!--")) && lines[39].endsWith(u8("-->")));
     QVERIFY(lines[39].contains(u8("禾川软件")));
+}
+
+void TestEditor::listRowsLeaveRoomForTheirText() {
+    // The list as the program shows it, in its 宋体 drawn from the font's
+    // bitmaps: in every cell of the first rows the text keeps clear of the
+    // grid lines above and below it, and the "_" of "_blank" is drawn in
+    // full, not cut off by the line under the row.
+    const QFont before = QApplication::font();
+    QuillaryApplication::InstallFontSubstitutions();
+    QApplication::setFont(QuillaryApplication::SongFont(12));
+    cleanup();
+    init();
+    QApplication::setFont(before);
+    QTreeWidget *l = list();
+    const QImage shot = l->viewport()->grab().toImage();
+    const auto dark = [&](int x, int y) { return qGray(shot.pixel(x, y)) < 128; };
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            const QRect cell = l->visualRect(l->model()->index(r, c));
+            QVERIFY(cell.height() > 0);
+            int top = -1;
+            int bottom = -1;
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                for (int x = cell.left(); x < cell.right(); ++x)
+                    if (dark(x, y)) {
+                        if (top < 0)
+                            top = y;
+                        bottom = y;
+                    }
+            const QString where = QString::fromLatin1("row %1, column %2").arg(r).arg(c);
+            QVERIFY2(top >= 0, qPrintable(where + u8(": no text drawn")));
+            QVERIFY2(top > cell.top(), qPrintable(where + u8(": text touches the line above")));
+            QVERIFY2(bottom < cell.bottom() - 1,
+                     qPrintable(where + u8(": text touches the line below")));
+        }
+    }
+    // Row 2 is a sub-menu opened in a new window: its target cell starts with
+    // the underscore, a run of dark pixels on the text's lowest line.
+    const QRect cell = l->visualRect(l->model()->index(1, 3));
+    QCOMPARE(l->topLevelItem(1)->text(3), u8("_blank"));
+    const int underscoreWidth = l->fontMetrics().horizontalAdvance(QChar(u'_'));
+    int run = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        int line = 0;
+        for (int x = cell.left(); x < cell.left() + 4 + underscoreWidth; ++x)
+            line += dark(x, y) ? 1 : 0;
+        run = std::max(run, line);
+    }
+    QVERIFY2(run >= underscoreWidth / 2, "the underscore of _blank is not drawn");
 }
 
 void TestEditor::startsWithTheDemonstrationMenu() {

@@ -1,19 +1,20 @@
 // The page generator on its own: colour text, link addresses, placeholder
 // replacement, the main and sub-menu lists and the whole default page.
-#include "BackslashToSlash.h"
 #include "BuildMenuLists.h"
-#include "ColorToHtmlHex.h"
 #include "Fixture.h"
 #include "GenerateMenuPage.h"
 #include "MenuPageTemplate.h"
 #include "ReplaceFirstPlaceholder.h"
 
+#include "menuform/BackslashToSlash.h"
+#include "menuform/ColorToHtmlHex.h"
+
 #include <QFile>
 #include <QtTest>
 
-using tierglide::MenuItem;
+using menuform::MenuItem;
 
-Q_DECLARE_METATYPE(QList<tierglide::MenuItem>)
+Q_DECLARE_METATYPE(QList<menuform::MenuItem>)
 
 namespace {
 
@@ -62,8 +63,8 @@ QString text(const char *name) {
     return u8("<div align=\"center\">") + u8(name) + u8("</div></td></tr>\r\n");
 }
 
-tierglide::MenuPageColors defaultColors() {
-    tierglide::MenuPageColors c;
+menuform::MenuPageColors defaultColors() {
+    menuform::MenuPageColors c;
     c.MenuBarBkColor = QColor(0xCC, 0xCC, 0xCC);
     c.MenuBarBorderColor = QColor(0x99, 0x99, 0x99);
     c.MenuBarFontColor = QColor(0, 0, 0);
@@ -138,7 +139,7 @@ void TestGenerator::colorToHtmlHex_data() {
 void TestGenerator::colorToHtmlHex() {
     QFETCH(QColor, color);
     QFETCH(QString, hex);
-    QCOMPARE(tierglide::ColorToHtmlHex(color), hex);
+    QCOMPARE(menuform::ColorToHtmlHex(color), hex);
 }
 
 void TestGenerator::backslashToSlash_data() {
@@ -158,7 +159,7 @@ void TestGenerator::backslashToSlash_data() {
 void TestGenerator::backslashToSlash() {
     QFETCH(QString, url);
     QFETCH(QString, expected);
-    QCOMPARE(tierglide::BackslashToSlash(url), expected);
+    QCOMPARE(menuform::BackslashToSlash(url), expected);
 }
 
 void TestGenerator::replaceFirstPlaceholder_data() {
@@ -361,7 +362,7 @@ void TestGenerator::barTextHoldingMainMenuPlaceholder() {
 }
 
 void TestGenerator::coloursLandInTheirPlaces() {
-    tierglide::MenuPageColors c;
+    menuform::MenuPageColors c;
     c.MenuBarBkColor = QColor(0x11, 0x12, 0x13);
     c.MenuBarBorderColor = QColor(0x21, 0x22, 0x23);
     c.MenuBarFontColor = QColor(0x31, 0x32, 0x33);

@@ -297,7 +297,7 @@ void TestPluginLibrary::longPageArrivesWhole() {
     auto *url = control<QLineEdit>(panel.get(), "Edit_MenuURL");
     auto *add = control<QToolButton>(panel.get(), "SpeedButton_Add");
     QTest::mouseClick(control<QToolButton>(panel.get(), "SpeedButton_Clear"), Qt::LeftButton);
-    QList<tierglide::MenuItem> rows;
+    QList<menuform::MenuItem> rows;
     for (int i = 0; i < 400; ++i) {
         const bool sub = i % 3 != 0;
         type->setCurrentIndex(sub ? 2 : 1);
@@ -308,7 +308,7 @@ void TestPluginLibrary::longPageArrivesWhole() {
                      u8("http://www.example.com/页面/") + QString::number(i) + u8(".htm"),
                      u8("_blank")});
     }
-    tierglide::MenuPageColors colors;
+    menuform::MenuPageColors colors;
     colors.MenuBarBkColor = QColor(0xCC, 0xCC, 0xCC);
     colors.MenuBarBorderColor = QColor(0x99, 0x99, 0x99);
     colors.MenuBarFontColor = QColor(0, 0, 0);
