@@ -8,6 +8,7 @@
 
 #include "menuform/BackslashToSlash.h"
 #include "menuform/ColorToHtmlHex.h"
+#include "support/MenuRows.h"
 
 #include <QFile>
 #include <QtTest>
@@ -20,13 +21,6 @@ namespace {
 
 QString u8(const char *s) {
     return QString::fromUtf8(s);
-}
-
-MenuItem mainMenu(const char *name, const char *url = "-", const char *target = "-") {
-    return {u8("主菜单 +"), u8(name), u8(url), u8(target)};
-}
-MenuItem subMenu(const char *name, const char *url, const char *target = "_blank") {
-    return {u8("子菜单 -"), u8(name), u8(url), u8(target)};
 }
 
 // The pieces of the generated lists, written out as the page shows them.
@@ -63,41 +57,29 @@ QString text(const char *name) {
     return u8("<div align=\"center\">") + u8(name) + u8("</div></td></tr>\r\n");
 }
 
-menuform::MenuPageColors defaultColors() {
-    menuform::MenuPageColors c;
-    c.MenuBarBkColor = QColor(0xCC, 0xCC, 0xCC);
-    c.MenuBarBorderColor = QColor(0x99, 0x99, 0x99);
-    c.MenuBarFontColor = QColor(0, 0, 0);
-    c.MenuBkColor = QColor(0xF4, 0xF4, 0xF4);
-    c.MenuOverBorderColor = QColor(0x99, 0x99, 0x99);
-    c.MenuOverBkColor = QColor(0xCC, 0xCC, 0xCC);
-    c.MenuFontColor = QColor(0, 0, 0);
-    return c;
-}
-
 // The demonstration menu the form starts with.
 QList<MenuItem> demonstrationRows() {
     const char *mail = "mailto:support@hechuan.example";
-    return {mainMenu("禾川软件"),
-            subMenu("妙笔网页助手", "http://www.hechuan.example/products/miaobi.htm"),
-            subMenu("禾川图片管家", "http://www.hechuan.example/products/tupian.htm"),
-            subMenu("禾川记事本", "http://www.hechuan.example/products/jishi.htm"),
-            subMenu("联系我们", mail, "_top"),
-            mainMenu("光影电影网"),
-            subMenu("动作片", "http://www.guangying.example/dongzuo/"),
-            subMenu("喜剧片", "http://www.guangying.example/xiju/"),
-            subMenu("爱情片", "http://www.guangying.example/aiqing/"),
-            subMenu("科幻片", "http://www.guangying.example/kehuan/"),
-            subMenu("恐怖片", "http://www.guangying.example/kongbu/"),
-            subMenu("战争片", "http://www.guangying.example/zhanzheng/"),
-            subMenu("动画片", "http://www.guangying.example/donghua/"),
-            mainMenu("常去的网站"),
-            subMenu("星河门户", "http://www.xinghe.example/"),
-            subMenu("云帆门户", "http://www.yunfan.example/"),
-            subMenu("飞速下载", "http://www.feisu-download.example/"),
-            subMenu("华夏软件园", "http://www.huaxia-soft.example/"),
-            subMenu("光影论坛", "http://bbs.guangying.example/"),
-            mainMenu("联系我们", mail, "_top")};
+    return {MainMenuRow("禾川软件"),
+            SubMenuRow("妙笔网页助手", "http://www.hechuan.example/products/miaobi.htm"),
+            SubMenuRow("禾川图片管家", "http://www.hechuan.example/products/tupian.htm"),
+            SubMenuRow("禾川记事本", "http://www.hechuan.example/products/jishi.htm"),
+            SubMenuRow("联系我们", mail, "_top"),
+            MainMenuRow("光影电影网"),
+            SubMenuRow("动作片", "http://www.guangying.example/dongzuo/"),
+            SubMenuRow("喜剧片", "http://www.guangying.example/xiju/"),
+            SubMenuRow("爱情片", "http://www.guangying.example/aiqing/"),
+            SubMenuRow("科幻片", "http://www.guangying.example/kehuan/"),
+            SubMenuRow("恐怖片", "http://www.guangying.example/kongbu/"),
+            SubMenuRow("战争片", "http://www.guangying.example/zhanzheng/"),
+            SubMenuRow("动画片", "http://www.guangying.example/donghua/"),
+            MainMenuRow("常去的网站"),
+            SubMenuRow("星河门户", "http://www.xinghe.example/"),
+            SubMenuRow("云帆门户", "http://www.yunfan.example/"),
+            SubMenuRow("飞速下载", "http://www.feisu-download.example/"),
+            SubMenuRow("华夏软件园", "http://www.huaxia-soft.example/"),
+            SubMenuRow("光影论坛", "http://bbs.guangying.example/"),
+            MainMenuRow("联系我们", mail, "_top")};
 }
 
 } // namespace
@@ -210,10 +192,10 @@ void TestGenerator::refusedLists_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("no rows") << QList<MenuItem>{} << u8("你怎么什么也不设？");
     QTest::newRow("sub-menu first")
-        << QList<MenuItem>{subMenu("a1", "http://a.example/"), mainMenu("A")}
+        << QList<MenuItem>{SubMenuRow("a1", "http://a.example/"), MainMenuRow("A")}
         << u8("第一个菜单必须为主菜单！");
     QTest::newRow("sub-menus only")
-        << QList<MenuItem>{subMenu("a1", "http://a.example/")} << u8("第一个菜单必须为主菜单！");
+        << QList<MenuItem>{SubMenuRow("a1", "http://a.example/")} << u8("第一个菜单必须为主菜单！");
     QTest::newRow("kind without the blank")
         << QList<MenuItem>{{u8("主菜单+"), u8("A"), u8("-"), u8("-")}}
         << u8("第一个菜单必须为主菜单！");
@@ -222,7 +204,7 @@ void TestGenerator::refusedLists_data() {
 void TestGenerator::refusedLists() {
     QFETCH(QList<MenuItem>, rows);
     QFETCH(QString, message);
-    QCOMPARE(tierglide::GenerateMenuPage(u8("bar"), defaultColors(), rows,
+    QCOMPARE(tierglide::GenerateMenuPage(u8("bar"), DefaultMenuColors(), rows,
                                          tierglide::MenuPageTemplate()),
              message);
 }
@@ -233,19 +215,19 @@ void TestGenerator::menuLists_data() {
     QTest::addColumn<QString>("subList");
 
     QTest::newRow("one main menu without link")
-        << QList<MenuItem>{mainMenu("A")} << u8(PlainMainHead) + text("A") << QString();
+        << QList<MenuItem>{MainMenuRow("A")} << u8(PlainMainHead) + text("A") << QString();
 
     QTest::newRow("one main menu with link")
-        << QList<MenuItem>{mainMenu("A", "http://a.example/", "_self")}
+        << QList<MenuItem>{MainMenuRow("A", "http://a.example/", "_self")}
         << u8(PlainMainHead) + link("http://a.example/", "_self", "A") << QString();
 
     QTest::newRow("A a1 a2 B C c1")
-        << QList<MenuItem>{mainMenu("A"),
-                           subMenu("a1", "http://a.example/1.htm"),
-                           subMenu("a2", "http://a.example/2.htm", "_top"),
-                           mainMenu("B"),
-                           mainMenu("C"),
-                           subMenu("c1", "http://c.example/", "_parent")}
+        << QList<MenuItem>{MainMenuRow("A"),
+                           SubMenuRow("a1", "http://a.example/1.htm"),
+                           SubMenuRow("a2", "http://a.example/2.htm", "_top"),
+                           MainMenuRow("B"),
+                           MainMenuRow("C"),
+                           SubMenuRow("c1", "http://c.example/", "_parent")}
         << mainHeadWithPanel(1) + text("A") + u8(PlainMainHead) + text("B") + mainHeadWithPanel(2) +
                text("C")
         << opening(1, 24) + u8(SubRowHead) + link("http://a.example/1.htm", "_blank", "a1") +
@@ -254,35 +236,36 @@ void TestGenerator::menuLists_data() {
                u8(Closing);
 
     QTest::newRow("panel numbered by blocks, placed by main menus")
-        << QList<MenuItem>{mainMenu("A"), mainMenu("B"), subMenu("b1", "http://b.example/")}
+        << QList<MenuItem>{MainMenuRow("A"), MainMenuRow("B"),
+                           SubMenuRow("b1", "http://b.example/")}
         << u8(PlainMainHead) + text("A") + mainHeadWithPanel(1) + text("B")
         << opening(1, 44) + u8(SubRowHead) + link("http://b.example/", "_blank", "b1") +
                u8(Closing);
 
     QTest::newRow("main menu with sub-menus and link")
-        << QList<MenuItem>{mainMenu("A", "http://a.example/", "_top"),
-                           subMenu("a1", "http://a.example/1")}
+        << QList<MenuItem>{MainMenuRow("A", "http://a.example/", "_top"),
+                           SubMenuRow("a1", "http://a.example/1")}
         << mainHeadWithPanel(1) + link("http://a.example/", "_top", "A")
         << opening(1, 24) + u8(SubRowHead) + link("http://a.example/1", "_blank", "a1") +
                u8(Closing);
 
     QTest::newRow("link whose address is a dash")
-        << QList<MenuItem>{mainMenu("A", "-", "_blank")}
+        << QList<MenuItem>{MainMenuRow("A", "-", "_blank")}
         << u8(PlainMainHead) + link("-", "_blank", "A") << QString();
 
     QTest::newRow("address without target is no link")
-        << QList<MenuItem>{mainMenu("A", "http://a.example/", "-")} << u8(PlainMainHead) + text("A")
-        << QString();
+        << QList<MenuItem>{MainMenuRow("A", "http://a.example/", "-")}
+        << u8(PlainMainHead) + text("A") << QString();
 
     QTest::newRow("backslashes turned in addresses only")
-        << QList<MenuItem>{mainMenu(R"(A\B)", R"(C:\web\a.htm)", R"(_t\x)"),
-                           subMenu(R"(s\1)", R"(D:\x\y\z.html)", R"(_q\r)")}
+        << QList<MenuItem>{MainMenuRow(R"(A\B)", R"(C:\web\a.htm)", R"(_t\x)"),
+                           SubMenuRow(R"(s\1)", R"(D:\x\y\z.html)", R"(_q\r)")}
         << mainHeadWithPanel(1) + link("C:/web/a.htm", R"(_t\x)", R"(A\B)")
         << opening(1, 24) + u8(SubRowHead) + link("D:/x/y/z.html", R"(_q\r)", R"(s\1)") +
                u8(Closing);
 
     QTest::newRow("empty and HTML texts written as they are")
-        << QList<MenuItem>{mainMenu("", "", "_self"), subMenu("<b>\"x\"</b>", "")}
+        << QList<MenuItem>{MainMenuRow("", "", "_self"), SubMenuRow("<b>\"x\"</b>", "")}
         << mainHeadWithPanel(1) + link("", "_self", "")
         << opening(1, 24) + u8(SubRowHead) + link("", "_blank", "<b>\"x\"</b>") + u8(Closing);
 }
@@ -296,7 +279,7 @@ void TestGenerator::menuLists() {
     QCOMPARE(lists.SubMenuList, subList);
 
     // The same lists in a page: right after the bar row, and on line 51.
-    const QString page = tierglide::GenerateMenuPage(u8("bar"), defaultColors(), rows,
+    const QString page = tierglide::GenerateMenuPage(u8("bar"), DefaultMenuColors(), rows,
                                                      tierglide::MenuPageTemplate());
     QVERIFY(page.contains(u8("</tr>\r\n") + mainList + u8("</table>\r\n\r\n") + subList +
                           u8("\r\n</div>\r\n<body>\r\n")));
@@ -334,8 +317,9 @@ void TestGenerator::listsFillTheFirstPlaceholders() {
 
 void TestGenerator::defaultPageIsTheFixture() {
     const QString expected = readFixture("default_page.htm");
-    const QString page = tierglide::GenerateMenuPage(
-        u8("多级滑动菜单"), defaultColors(), demonstrationRows(), tierglide::MenuPageTemplate());
+    const QString page =
+        tierglide::GenerateMenuPage(u8("多级滑动菜单"), DefaultMenuColors(), demonstrationRows(),
+                                    tierglide::MenuPageTemplate());
     // Compare line by line first for a readable failure, then as a whole.
     const QStringList got = page.split(u8("\r\n"));
     const QStringList want = expected.split(u8("\r\n"));
@@ -347,9 +331,9 @@ void TestGenerator::defaultPageIsTheFixture() {
 }
 
 void TestGenerator::barTextHoldingMainMenuPlaceholder() {
-    const QList<MenuItem> rows{mainMenu("A")};
-    const QString page = tierglide::GenerateMenuPage(u8("[*MAINMENULIST*]"), defaultColors(), rows,
-                                                     tierglide::MenuPageTemplate());
+    const QList<MenuItem> rows{MainMenuRow("A")};
+    const QString page = tierglide::GenerateMenuPage(u8("[*MAINMENULIST*]"), DefaultMenuColors(),
+                                                     rows, tierglide::MenuPageTemplate());
     const QStringList lines = page.split(u8("\r\n"));
     // Line 46 receives the row (and its line break); the template's own
     // placeholder on line 49 is left as it is.
@@ -370,7 +354,7 @@ void TestGenerator::coloursLandInTheirPlaces() {
     c.MenuOverBorderColor = QColor(0x51, 0x52, 0x53);
     c.MenuOverBkColor = QColor(0x61, 0x62, 0x63);
     c.MenuFontColor = QColor(0xA1, 0xB2, 0xC3);
-    const QList<MenuItem> rows{mainMenu("A"), subMenu("a1", "http://a.example/")};
+    const QList<MenuItem> rows{MainMenuRow("A"), SubMenuRow("a1", "http://a.example/")};
     const QString page =
         tierglide::GenerateMenuPage(u8(""), c, rows, tierglide::MenuPageTemplate());
     const QStringList lines = page.split(u8("\r\n"));
