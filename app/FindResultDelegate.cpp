@@ -35,6 +35,9 @@ void FindResultDelegate::PaintPicture(QPainter *painter, const QRect &rect,
     const QPixmap thumbnail = index.data(FindResultModel::ThumbnailRole).value<QPixmap>();
     if (!thumbnail.isNull()) {
         painter->drawPixmap(rect, thumbnail);
+        // Most pages are white: a frame sets them off from the list.
+        painter->setPen(QColor(0xC8, 0xC8, 0xC8));
+        painter->drawRect(rect.adjusted(0, 0, -1, -1));
         return;
     }
     // No picture: the kind icon on a quiet ground.
