@@ -4,6 +4,7 @@
 #include "catalogue/CategoryBrowser.h"
 #include "find/FindText.h"
 #include "platform/FileLocations.h"
+#include "platform/Gb2312.h"
 #include "platform/PrivateProfile.h"
 #include "platform/TextFile.h"
 
@@ -13,13 +14,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string.h>
-#include <unistd.h>
 
 namespace find {
 
 namespace {
-
-constexpr int kBuiltInCategories = EffectCategoryCount - 1;
 
 // The bit of a pair of bytes in a Code's pair set.
 inline unsigned PairBit(unsigned char a, unsigned char b) {
@@ -55,23 +53,6 @@ bool Narrows(const QList<QByteArray> &words, const QList<QByteArray> &previous) 
     }
     return true;
 }
-
-// A folder opened for the stamps of the files in it; closed when done.
-class FolderHandle {
-public:
-    explicit FolderHandle(const QString &path)
-        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
-    ~FolderHandle() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FolderHandle(const FolderHandle &) = delete;
-    FolderHandle &operator=(const FolderHandle &) = delete;
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 } // namespace
 
@@ -126,9 +107,8 @@ bool EffectIndex::ReadCatalogues() {
                 if (!code) {
                     code = std::make_shared<Code>();
                     code->path = path;
-                    code->folder = personalEntry ? -1 : c;
-                    code->name = QFile::encodeName(
-                        personalEntry ? path : PadEntryIndex(i) + QStringLiteral(".bos"));
+                    code->folder = path.left(path.lastIndexOf(u'/') + 1);
+                    code->native = QFile::encodeName(path);
                 }
                 effect.code = code;
             }
@@ -146,24 +126,28 @@ bool EffectIndex::ReadCatalogues() {
 
 void EffectIndex::ReadCode(Code &code) {
     code.read = true;
-    code.text.clear();
+    code.bytes.clear();
     code.folded.clear();
-    code.bytes.fill(0);
+    code.byteSet.fill(0);
     code.pairs.fill(0);
     if (code.path.isEmpty())
         return;
     // A missing, unreadable or oversized file has no text to find.
-    const std::optional<QString> text = platform::ReadTextFile(code.path);
-    if (!text)
+    std::optional<QByteArray> bytes =
+        platform::ReadRegularFile(code.path, platform::MaxCodeFileBytes);
+    if (!bytes)
         return;
-    code.text = text->toUtf8();
-    code.folded.reserve(code.text.size());
-    AppendFoldedUtf8(*text, code.folded);
+    code.bytes = std::move(*bytes);
+    // Read in pieces, the bytes may sit in a larger buffer than they need.
+    code.bytes.squeeze();
+    const QString text = platform::fromGb(code.bytes);
+    code.folded.reserve(code.bytes.size() * 3 / 2 + 16);
+    AppendFoldedUtf8(text, code.folded, true);
     code.folded.squeeze();
     const auto *p = reinterpret_cast<const unsigned char *>(code.folded.constData());
     const qsizetype n = code.folded.size();
     for (qsizetype i = 0; i < n; ++i) {
-        code.bytes[p[i] >> 6] |= quint64(1) << (p[i] & 63);
+        code.byteSet[p[i] >> 6] |= quint64(1) << (p[i] & 63);
         if (i + 1 < n) {
             const unsigned bit = PairBit(p[i], p[i + 1]);
             code.pairs[bit >> 6] |= quint64(1) << (bit & 63);
@@ -173,31 +157,31 @@ void EffectIndex::ReadCode(Code &code) {
 
 bool EffectIndex::Refresh() {
     m_filesRead = 0;
-    bool changed = ReadCatalogues();
+    // Taken first: whatever changes while the files are read shows next time.
+    const FolderWatch::Changes changes = m_watch.TakeChanges();
+    const bool rebuilt = ReadCatalogues();
+    bool changed = rebuilt;
 
-    std::unique_ptr<FolderHandle> folders[kBuiltInCategories];
+    if (rebuilt || changes.everything) {
+        m_unwatched = 0;
+        for (Effect &effect : m_effects) {
+            if (!effect.code)
+                continue;
+            effect.code->watched = m_watch.Watch(effect.code->folder);
+            m_unwatched += !effect.code->watched;
+        }
+    }
+    // Nothing written in the watched folders, and every code file is in one.
+    if (!rebuilt && !changes.everything && changes.paths.isEmpty() && m_unwatched == 0)
+        return false;
+
     for (Effect &effect : m_effects) {
         if (!effect.code)
             continue;
         Code &code = *effect.code;
-        int fd = AT_FDCWD;
-        if (code.folder >= 0) {
-            std::unique_ptr<FolderHandle> &folder = folders[code.folder];
-            if (!folder)
-                folder = std::make_unique<FolderHandle>(
-                    CodeFolderPath(static_cast<EffectCategory>(code.folder)));
-            fd = folder->fd();
-            if (fd < 0) {
-                // No folder: none of its files is there.
-                if (code.read && code.stamp == FileStamp())
-                    continue;
-                code.stamp = FileStamp();
-                ReadCode(code);
-                changed = true;
-                continue;
-            }
-        }
-        const FileStamp stamp = StampAt(fd, code.name);
+        if (code.read && code.watched && !changes.everything && !changes.paths.contains(code.path))
+            continue;
+        const FileStamp stamp = StampAt(AT_FDCWD, code.native);
         if (code.read && stamp == code.stamp)
             continue;
         // Stamped before reading: a change while it is read shows next time.
@@ -214,7 +198,7 @@ bool EffectIndex::Refresh() {
 bool EffectIndex::WordInCode(const Code &code, const QByteArray &word, qsizetype *offset) const {
     if (word.size() == 1) {
         const auto b = static_cast<unsigned char>(word[0]);
-        if (!(code.bytes[b >> 6] & (quint64(1) << (b & 63))))
+        if (!(code.byteSet[b >> 6] & (quint64(1) << (b & 63))))
             return false;
         const void *hit = std::memchr(code.folded.constData(), b, size_t(code.folded.size()));
         *offset = hit ? static_cast<const char *>(hit) - code.folded.constData() : -1;
@@ -306,18 +290,22 @@ EffectIndex::Excerpt EffectIndex::MatchExcerpt(const Match &match, QStringView q
         ++line;
         ++p;
     }
+    // The line as the code pane shows it: decoded, with LF line ends.
+    QString whole = platform::fromGb(code.bytes);
+    whole.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    whole.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     qsizetype start = 0;
     for (qsizetype l = 0; l < line && start >= 0; ++l) {
-        start = code.text.indexOf('\n', start);
+        start = whole.indexOf(u'\n', start);
         if (start >= 0)
             ++start;
     }
     if (start < 0)
         return excerpt;
-    qsizetype end = code.text.indexOf('\n', start);
+    qsizetype end = whole.indexOf(u'\n', start);
     if (end < 0)
-        end = code.text.size();
-    const QString text = QString::fromUtf8(code.text.constData() + start, end - start);
+        end = whole.size();
+    const QString text = whole.mid(start, end - start);
 
     const QList<QByteArray> words = QueryWords(query);
     const QString word =
@@ -352,8 +340,9 @@ qsizetype EffectIndex::MemoryBytes() const {
     for (const Effect &effect : m_effects) {
         bytes += effect.caption.capacity() * 2 + effect.foldedCaption.capacity();
         if (effect.code)
-            bytes += sizeof(Code) + effect.code->text.capacity() + effect.code->folded.capacity() +
-                     effect.code->name.capacity() + effect.code->path.capacity() * 2;
+            bytes += sizeof(Code) + effect.code->bytes.capacity() + effect.code->folded.capacity() +
+                     effect.code->native.capacity() +
+                     (effect.code->path.capacity() + effect.code->folder.capacity()) * 2;
     }
     return bytes;
 }

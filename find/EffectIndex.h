@@ -2,6 +2,7 @@
 
 #include "catalogue/EffectCategory.h"
 #include "find/FileStamp.h"
+#include "find/FolderWatch.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -24,21 +25,26 @@ namespace find {
 // personal effects box added or a code file edited in the meantime is found
 // at the next query, and nothing else is read twice.
 //
-// A code file's text is kept twice as UTF-8: as it is, for showing the line
-// that matched, and folded (find/FindText.h), for matching; with it two
-// small sets (the bytes and, hashed, the pairs of bytes the folded text
-// holds) that turn most files away before their text is searched.
+// Changed code files are known from the folders' change lists
+// (find/FolderWatch.h); only files in folders that cannot be watched are
+// looked at one by one. The two catalogue files are looked at every time.
+//
+// A code file is kept as its bytes, for showing the line that matched, and
+// as its decoded text folded (find/FindText.h) to UTF-8, for matching; with
+// them two small sets (the bytes and, hashed, the pairs of bytes the folded
+// text holds) that turn most files away before their text is searched.
 class EffectIndex {
 public:
     struct Code {
-        int folder = -1; // a category's folder, or -1: `name` is a full path
-        QByteArray name; // file name in that folder, or the full path
-        QString path;    // full path
+        QString path;      // full path
+        QString folder;    // its folder, ending with "/"
+        QByteArray native; // the path in the file system's encoding
         FileStamp stamp;
-        bool read = false; // read at least once
-        QByteArray text;   // as decoded, UTF-8
-        QByteArray folded; // folded, UTF-8
-        std::array<quint64, 4> bytes{};
+        bool read = false;    // read at least once
+        bool watched = false; // its folder is watched for changes
+        QByteArray bytes;     // the file as it is (GB2312), for the matched line
+        QByteArray folded;    // decoded, folded, as UTF-8
+        std::array<quint64, 4> byteSet{};
         std::array<quint64, 64> pairs{};
     };
 
@@ -107,6 +113,8 @@ private:
     FileStamp m_efxStamp;
     FileStamp m_personalStamp;
     bool m_cataloguesRead = false;
+    FolderWatch m_watch;
+    int m_unwatched = 0; // code files whose folder is not watched
     quint64 m_generation = 0;
     int m_filesRead = 0;
 

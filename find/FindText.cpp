@@ -29,7 +29,7 @@ QString FoldText(QStringView text) {
     return folded;
 }
 
-void AppendFoldedUtf8(QStringView text, QByteArray &out) {
+void AppendFoldedUtf8(QStringView text, QByteArray &out, bool unifyLineEnds) {
     const qsizetype start = out.size();
     out.resize(start + text.size() * 3);
     char *p = out.data() + start;
@@ -38,6 +38,11 @@ void AppendFoldedUtf8(QStringView text, QByteArray &out) {
     for (qsizetype i = 0; i < n; ++i) {
         char16_t c = in[i];
         if (c < 0x80) {
+            if (c == u'\r' && unifyLineEnds) {
+                if (i + 1 < n && in[i + 1] == u'\n')
+                    continue;
+                c = u'\n';
+            }
             *p++ = char(c >= u'A' && c <= u'Z' ? c + 0x20 : c);
             continue;
         }

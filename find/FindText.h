@@ -24,7 +24,9 @@ QString FoldText(QStringView text);
 // `text` folded and written as UTF-8, appended to `out`. UTF-8 keeps the
 // mostly-ASCII code compact, and a substring of folded UTF-8 is a substring
 // of the folded text.
-void AppendFoldedUtf8(QStringView text, QByteArray &out);
+// With `unifyLineEnds`, CR LF and a lone CR are written as LF, as a code
+// file's text reads once loaded.
+void AppendFoldedUtf8(QStringView text, QByteArray &out, bool unifyLineEnds = false);
 QByteArray FoldedUtf8(QStringView text);
 
 // The words of a query: folded, split on blanks, empty words dropped.
