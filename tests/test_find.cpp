@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace {
@@ -399,6 +400,24 @@ void TestFind::changedFilesAreSeenOnTheNextKeystroke() {
     QTest::keyClick(edit(), Qt::Key_M);
     QCOMPARE(find->index().filesRead(), 0);
     QCOMPARE(Rows(results()->model()), QStringList{"我的雪景/个人特效"});
+
+    // Saved the way editors save: a new file renamed over the old one.
+    m_f->writeGb("other/001.new", "<p>a snowman in a globe</p>");
+    QCOMPARE(::rename(QFile::encodeName(m_f->file("other/001.new")).constData(),
+                      QFile::encodeName(m_f->file("other/001.bos")).constData()),
+             0);
+    QTest::keyClick(edit(), Qt::Key_A); // "snow ma"
+    QCOMPARE(Rows(results()->model()), (QStringList{"Snow Globe/其他特效", "我的雪景/个人特效"}));
+    QCOMPARE(find->index().filesRead(), 1);
+
+    // A personal entry whose folder is made only later.
+    m_f->writeGb(m_f->dataFolder() + "personal.tvo",
+                 "[Personal]\nNumber=1\nPersonal001=0|以后的|0|" + m_f->path() + "later/x.htm|\n");
+    type("zebraq");
+    QCOMPARE(results()->model()->rowCount(), 0);
+    m_f->writeGb("later/x.htm", "<p>ZebraQ</p>");
+    type("zebraq");
+    QCOMPARE(Rows(results()->model()), QStringList{"以后的/个人特效"});
 }
 
 void TestFind::reopeningSeesChangesMadeWhileClosed() {
