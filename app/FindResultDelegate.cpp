@@ -17,8 +17,6 @@ constexpr int kGalleryCaptionHeight = 20;
 
 } // namespace
 
-const QColor FindResultDelegate::MarkColor(0xFF, 0xE0, 0x40);
-
 FindResultDelegate::FindResultDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
 QSize FindResultDelegate::sizeHint(const QStyleOptionViewItem &option,
@@ -126,7 +124,7 @@ void FindResultDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
                           Qt::AlignLeft | Qt::AlignVCenter, lead);
         penX += metrics.horizontalAdvance(lead);
         const int markedWidth = metrics.horizontalAdvance(marked);
-        painter->fillRect(QRect(penX, lineRect.y() + 1, markedWidth, lineHeight - 2), MarkColor);
+        painter->fillRect(QRect(penX, lineRect.y() + 1, markedWidth, lineHeight - 2), MarkColor());
         painter->setPen(Qt::black);
         painter->drawText(QRect(penX, lineRect.y(), markedWidth + 1, lineHeight),
                           Qt::AlignLeft | Qt::AlignVCenter, marked);

@@ -10,7 +10,7 @@ class FindResultDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     // The colour the matched part of a line is marked with.
-    static const QColor MarkColor;
+    static QColor MarkColor() { return QColor(0xFF, 0xE0, 0x40); }
 
     explicit FindResultDelegate(QObject *parent = nullptr);
 

@@ -239,13 +239,14 @@ void TestFind::codeMatchShowsTheLineWithTheMatchMarked() {
     // The mark is on screen, on the row's second line.
     results()->resize(460, 300);
     const QImage image = results()->viewport()->grab().toImage();
-    QVERIFY2(CountColor(image, FindResultDelegate::MarkColor) > 20, "no marked text on screen");
+    QVERIFY2(CountColor(image, FindResultDelegate::MarkColor()) > 20, "no marked text on screen");
 
     // A caption match has no line and nothing marked.
     type("下雪");
     const QModelIndex captionRow = results()->model()->index(0, 0);
     QVERIFY(captionRow.data(FindResultModel::ExcerptLineRole).toString().isEmpty());
-    QCOMPARE(CountColor(results()->viewport()->grab().toImage(), FindResultDelegate::MarkColor), 0);
+    QCOMPARE(CountColor(results()->viewport()->grab().toImage(), FindResultDelegate::MarkColor()),
+             0);
 
     // The full-width match is marked in the text as it is.
     type("abc");
