@@ -57,6 +57,18 @@ TForm_Find::TForm_Find(TForm_Main *main) : QWidget(main, Qt::Window), m_main(mai
     layout->addWidget(m_list, 1);
 
     connect(m_edit, &QLineEdit::textChanged, this, &TForm_Find::Edit_FindTextChange);
+    // The gallery follows the main window's category.
+    for (int c = 0; c < EffectCategoryCount; ++c) {
+        const auto category = static_cast<EffectCategory>(c);
+        auto *button = m_main->findChild<QAbstractButton *>(
+            QString::fromLatin1(CategoryInfoOf(category).buttonName));
+        if (!button)
+            continue;
+        connect(button, &QAbstractButton::clicked, this, [this, category] {
+            if (isVisible() && m_galleryShown && m_galleryCategory != category)
+                UpdateResults();
+        });
+    }
     connect(m_list, &QListView::doubleClicked, this, &TForm_Find::ListView_FindResultDblClick);
 }
 
@@ -80,6 +92,8 @@ void TForm_Find::UpdateResults() {
         gallery ? m_index.Category(m_main->browser()->CurrentCategory()) : m_index.Find(query);
     const int count = int(matches.size());
 
+    m_galleryShown = gallery;
+    m_galleryCategory = m_main->browser()->CurrentCategory();
     m_delegate->setGallery(gallery);
     m_list->setViewMode(gallery ? QListView::IconMode : QListView::ListMode);
     m_list->setWrapping(gallery);

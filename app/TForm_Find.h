@@ -50,4 +50,6 @@ private:
     QLabel *m_count = nullptr;
     FindResultModel *m_model = nullptr;
     FindResultDelegate *m_delegate = nullptr;
+    bool m_galleryShown = false;
+    EffectCategory m_galleryCategory = EffectCategory::Good;
 };

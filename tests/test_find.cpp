@@ -371,6 +371,11 @@ void TestFind::emptyQueryShowsTheCurrentCategoryAsAGallery() {
     edit()->clear();
     QCOMPARE(view->viewMode(), QListView::IconMode);
     QCOMPARE(Rows(view->model()), (QStringList{"数字时钟/时间特效", "走马灯/时间特效"}));
+    // The gallery follows the category picked in the main window.
+    m_f->clickCategory("ToolButton_Other");
+    QCOMPARE(Rows(view->model()), QStringList{"Snow Globe/其他特效"});
+    QCOMPARE(countText(), QStringLiteral("其他特效：1个"));
+    m_f->clickCategory("ToolButton_Time");
     // A gallery result opens like any other.
     view->setCurrentIndex(view->model()->index(1, 0));
     QTest::keyClick(view, Qt::Key_Return);
