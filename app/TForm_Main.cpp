@@ -4,6 +4,7 @@
 #include "app/ProgramHelp.h"
 #include "app/QuillaryApplication.h"
 #include "app/TForm_About.h"
+#include "app/TForm_Find.h"
 #include "catalogue/CategoryBrowser.h"
 #include "catalogue/EffectListModel.h"
 #include "host/EffectHost.h"
@@ -397,6 +398,12 @@ void TForm_Main::BuildMenus() {
     connect(save, &QAction::triggered, m_output, &EffectOutput::SpeedButton_SaveClick);
     m_host->AddOutputControls({preview, copyAll, save});
 
+    QAction *find = MenuItem(m_menuTools, "Find_Efx", QStringLiteral("查找特效(&F)..."),
+                             QStringLiteral("menu-find"));
+    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    // Ctrl+F works anywhere in the window, not only with the menu open.
+    addAction(find);
+    connect(find, &QAction::triggered, this, &TForm_Main::Find_EfxClick);
     QAction *personal = MenuItem(m_menuTools, "Personal_Efx", QStringLiteral("个人特效箱(&P)..."),
                                  QStringLiteral("menu-toolbox"));
     connect(personal, &QAction::triggered, m_host, &EffectHost::Personal_EfxClick);
@@ -525,4 +532,15 @@ void TForm_Main::SpeedButton_HomePageClick() {
 void TForm_Main::SpeedButton_EmailClick() {
     platform::ShellOpenUrl(
         QUrl(QStringLiteral("mailto:") + QString::fromLatin1(platform::MakerMailbox)));
+}
+
+void TForm_Main::Find_EfxClick() {
+    // Made on first use, so nothing of it costs start-up time.
+    if (!m_find)
+        m_find = new TForm_Find(this);
+    m_find->show();
+    m_find->raise();
+    m_find->activateWindow();
+    if (auto *edit = m_find->findChild<QWidget *>(QStringLiteral("Edit_FindText")))
+        edit->setFocus();
 }

@@ -22,6 +22,7 @@ class QPlainTextEdit;
 class QSplitter;
 class QToolButton;
 class TForm_About;
+class TForm_Find;
 
 // The program's one working window: a frameless, fixed-size window with a
 // title bar drawn from a picture, two toolbars, the effect list and the code
@@ -58,6 +59,10 @@ public:
     void Image_TarvoClick();
     void SpeedButton_HomePageClick();
     void SpeedButton_EmailClick();
+    void Find_EfxClick();
+
+    // The find window, once it was opened.
+    TForm_Find *findWindow() const { return m_find; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -74,6 +79,7 @@ private:
 
     TitleDrag m_drag;
     TForm_About *m_about = nullptr;
+    TForm_Find *m_find = nullptr; // made when first opened
 
     QLabel *m_imageTop = nullptr;
     QSplitter *m_splitter = nullptr;

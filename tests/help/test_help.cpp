@@ -442,9 +442,10 @@ void TestHelp::contentsTreeFollowsAndOpensPages() {
         return captions;
     }();
     QCOMPARE(topLevel, (QStringList{QStringLiteral("妙码工坊概述"), QStringLiteral("浏览特效分类"),
-                                    QStringLiteral("使用特效"), QStringLiteral("软件设置"),
-                                    QStringLiteral("键盘和菜单速查"), QStringLiteral("提示信息")}));
-    QTreeWidgetItem *group = tree->topLevelItem(2);
+                                    QStringLiteral("查找特效"), QStringLiteral("使用特效"),
+                                    QStringLiteral("软件设置"), QStringLiteral("键盘和菜单速查"),
+                                    QStringLiteral("提示信息")}));
+    QTreeWidgetItem *group = tree->topLevelItem(3);
     QCOMPARE(group->childCount(), 3);
     QCOMPARE(group->child(1)->text(0), QStringLiteral("多级滑动菜单"));
     QCOMPARE(tree->currentItem(), tree->topLevelItem(0));
