@@ -523,8 +523,13 @@ void TestPersonalBox::entriesThatWouldBreakTheFormatAreRefused() {
 
     // A new entry, and the same caption on an existing one.
     for (int row : {-1, 0}) {
-        if (row >= 0)
+        if (row >= 0) {
+            // Leaving the refused new entry asks first; No drops it.
             selectEntry(row);
+            const QList<ModalAnswerer::Box> asked = m_modal->take();
+            QCOMPARE(asked.size(), 1);
+            QCOMPARE(asked.first().text, u8("保存修改吗？"));
+        }
         control<QLineEdit>("Edit_Caption")->setText(caption);
         control<QPlainTextEdit>("Memo_Code")->setPlainText(u8("code"));
         click("SpeedButton_SaveEfx");
@@ -608,7 +613,11 @@ void TestPersonalBox::failedWritesAreReportedAndLoseNothing() {
     // What the user typed is still there to save later.
     QCOMPARE(control<QLineEdit>("Edit_Caption")->text(), u8("新的"));
 
+    // Leaving the unsaved entry asks; No drops it.
     selectEntry(1);
+    const QList<ModalAnswerer::Box> asked = m_modal->take();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().text, u8("保存修改吗？"));
     click("SpeedButton_MoveUp");
     expectReport("move");
     QCOMPARE(listedCaptions(), (QStringList{u8("甲"), u8("乙")}));

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -241,7 +242,10 @@ void TestPersonalHost::openingTwiceLoadsTheBoxAfresh() {
     QVERIFY(box());
     QVERIFY(box()->isVisible());
     QVERIFY(libraryLoaded());
-    QCOMPARE(boxControl<QLineEdit>("Edit_Caption")->text(), QString());
+    // The host's unload cannot be called off, so the unsaved edit was kept
+    // without a question and comes back with a note.
+    QCOMPARE(boxControl<QLineEdit>("Edit_Caption")->text(), u8("没保存的"));
+    QVERIFY(boxControl<QLabel>("Label_Draft")->isVisible());
     auto *entries = boxControl<QListWidget>("ListBox_Efx");
     QCOMPARE(entries->count(), 1);
     QCOMPARE(entries->item(0)->text(), u8("留下的"));
