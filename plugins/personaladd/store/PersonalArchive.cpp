@@ -240,19 +240,21 @@ private:
     qint64 m_total = 0;
 };
 
+// "stem-n.ext" for "stem.ext".
+QString NumberedName(const QString &name, int n) {
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString suffix = dot > 0 ? name.mid(dot) : QString();
+    return stem + u'-' + QString::number(n) + suffix;
+}
+
 // `wanted`, or failing that "stem-2.ext", "stem-3.ext", ..., whichever
 // `taken` does not reject.
 template <typename Taken> QString FreeName(const QString &wanted, Taken taken) {
-    if (!taken(wanted))
-        return wanted;
-    const qsizetype dot = wanted.lastIndexOf(u'.');
-    const QString stem = dot > 0 ? wanted.left(dot) : wanted;
-    const QString suffix = dot > 0 ? wanted.mid(dot) : QString();
-    for (int n = 2;; ++n) {
-        const QString name = stem + u'-' + QString::number(n) + suffix;
-        if (!taken(name))
-            return name;
-    }
+    QString name = wanted;
+    for (int n = 2; taken(name); ++n)
+        name = NumberedName(wanted, n);
+    return name;
 }
 
 bool Exists(const QString &path) {
@@ -468,17 +470,22 @@ bool Import(const QString &path, PersonalStore &store, ImportResult *result, QSt
             const std::optional<QByteArray> bytes = source.read(imageMember, &reason);
             if (!bytes)
                 return refuse(reason);
-            // The same picture under the same name is there already: it is
-            // used as it is. Any other name clash gets a new name.
-            QString name = image;
-            if (!(Exists(programImages + image) && SameBytes(programImages + image, *bytes)) &&
-                !(Exists(imagesFolder + image) && SameBytes(imagesFolder + image, *bytes))) {
-                name = FreeName(image, [&](const QString &candidate) {
-                    return reservedImages.contains(candidate) ||
-                           Exists(programImages + candidate) || Exists(imagesFolder + candidate);
-                });
-                reservedImages.insert(name);
-                files.append({imagesFolder + name, *bytes});
+            // The picture under its name or one of the names an earlier
+            // import gave it is used as it is; any other clash gets the
+            // next free name.
+            QString name;
+            for (int n = 1;; ++n) {
+                name = n == 1 ? image : NumberedName(image, n);
+                const bool inProgram = Exists(programImages + name);
+                const bool inUsers = Exists(imagesFolder + name);
+                if ((inProgram && SameBytes(programImages + name, *bytes)) ||
+                    (!inProgram && inUsers && SameBytes(imagesFolder + name, *bytes)))
+                    break;
+                if (!inProgram && !inUsers && !reservedImages.contains(name)) {
+                    reservedImages.insert(name);
+                    files.append({imagesFolder + name, *bytes});
+                    break;
+                }
             }
             imageNames.insert(imageMember, name);
             images.append(name);

@@ -166,8 +166,15 @@ QByteArray PersonalCatalogue::Format(const QByteArray &base,
     const int oldNumber = platform::PrivateProfile::fromBytes(base).readInt(section, txt("Number"));
     const int lastManaged = std::max<int>(oldNumber, int(entries.size()));
 
+    // New lines end as the file's lines do; CR LF in a new file.
+    QByteArray crlf = encode(txt("\r\n"));
+    for (const Line &line : lines) {
+        if (!line.end.isEmpty()) {
+            crlf = line.end.left(unit == 1 ? line.end.size() : line.end.size() & ~qsizetype(1));
+            break;
+        }
+    }
     QByteArray block;
-    const QByteArray crlf = encode(txt("\r\n"));
     block += encode(txt("Number=") + QString::number(entries.size())) + crlf;
     for (qsizetype i = 0; i < entries.size(); ++i)
         block += encode(section + PadEntryIndex(int(i + 1)) + u'=' + entries.at(i).value()) + crlf;
