@@ -57,6 +57,7 @@ private slots:
     void hostClosingTheBoxKeepsTheEdit_data();
     void hostClosingTheBoxKeepsTheEdit();
     void closingTheWindowAsksAndCanBeCalledOff();
+    void savingFindsImagesThatCameWithImportedEffects();
 
 private:
     QWidget *panel() const { return m_form->findChild<QWidget *>(u8("Panel_Code")); }
@@ -345,6 +346,29 @@ void TestPersonalHost::closingTheWindowAsksAndCanBeCalledOff() {
     QVERIFY(!m_form->isVisible());
     QCOMPARE(EntryCaption(ReadCatalogueEntry(EffectCategory::Personal, 1)), u8("甲改"));
     QVERIFY(!QFileInfo::exists(m_f->dataFolder() + u8("personal-draft.json")));
+}
+
+void TestPersonalHost::savingFindsImagesThatCameWithImportedEffects() {
+    // An imported entry's image lies in the user's images folder; the
+    // program's own image of another name stays where it is.
+    m_f->writeBytes(m_f->dataFolder() + u8("images/x-2.gif"), "imported picture");
+    m_f->writeBytes(m_f->dataFolder() + u8("personal/i.htm"), "imported code");
+    m_f->writeBytes(m_f->dataFolder() + u8("personal.tvo"),
+                    platform::toGb(u8("[Personal]\r\nNumber=1\r\n"
+                                      "Personal001=0|导入的|2|x-2.gif|a.gif|personal/i.htm|\r\n")));
+    QTest::mouseClick(button("ToolButton_Personal"), Qt::LeftButton);
+    select(0);
+    QCOMPARE(code()->toPlainText(), u8("imported code"));
+    QTemporaryDir out;
+    m_modal->onFileDialog([&](QFileDialog *dialog) {
+        dialog->setDirectory(out.path());
+        dialog->findChild<QLineEdit *>(u8("fileNameEdit"))->setText(u8("page"));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    });
+    QTest::mouseClick(button("SpeedButton_Save"), Qt::LeftButton);
+    QVERIFY(m_f->takeMessages().isEmpty());
+    QCOMPARE(m_f->readBytes(out.filePath(u8("x-2.gif"))), QByteArray("imported picture"));
+    QCOMPARE(m_f->readBytes(out.filePath(u8("a.gif"))), QByteArray("GIF89a-a"));
 }
 
 QTEST_MAIN(TestPersonalHost)
