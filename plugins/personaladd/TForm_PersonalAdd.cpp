@@ -232,8 +232,8 @@ void TForm_PersonalAdd::restoreDraft() {
     // The entry the draft was made on, if it is still as it was; otherwise
     // the draft comes back as a new entry, so that it changes nothing it
     // was not made on.
-    const bool same = draft->row >= 0 && draft->row < entries().size() &&
-                      entries().at(draft->row).value() == draft->entryValue;
+    const bool same = draft->row >= 0 && draft->row < m_entries.size() &&
+                      m_entries.at(draft->row).value() == draft->entryValue;
     const int row = same ? draft->row : -1;
     fillList(row);
     showEntry(row);
@@ -255,7 +255,7 @@ void TForm_PersonalAdd::keepDraft() {
     }
     PersonalDraft draft;
     draft.row = m_shownRow;
-    draft.entryValue = m_shownRow >= 0 ? entries().at(m_shownRow).value() : QString();
+    draft.entryValue = m_shownRow >= 0 ? m_entries.at(m_shownRow).value() : QString();
     draft.caption = Edit_Caption->text();
     draft.images = checkedImages();
     draft.code = Memo_Code->toPlainText();
@@ -288,7 +288,7 @@ void TForm_PersonalAdd::fillList(int row) {
     m_filling = true;
     // The items are updated in place: this may run while the list handles
     // a click on one of them.
-    const QVector<PersonalEntry> &list = entries();
+    const QVector<PersonalEntry> &list = m_entries;
     while (ListBox_Efx->count() > list.size())
         delete ListBox_Efx->takeItem(ListBox_Efx->count() - 1);
     for (qsizetype i = 0; i < list.size(); ++i) {
@@ -337,7 +337,7 @@ void TForm_PersonalAdd::fillImages(const QStringList &checked) {
 }
 
 void TForm_PersonalAdd::showEntry(int row) {
-    m_shownRow = row >= 0 && row < entries().size() ? row : -1;
+    m_shownRow = row >= 0 && row < m_entries.size() ? row : -1;
     Label_Draft->hide();
     if (m_shownRow < 0) {
         Edit_Caption->clear();
@@ -346,17 +346,16 @@ void TForm_PersonalAdd::showEntry(int row) {
         Label_File->setText(txt("代码文件：保存时在 personal 文件夹中新建"));
         Label_File->setToolTip(QString());
     } else {
-        const PersonalEntry &entry = entries().at(m_shownRow);
-        const PersonalCodeFolder &codeFolder = m_store.codeFolder();
+        const PersonalEntry &entry = m_entries.at(m_shownRow);
         Edit_Caption->setText(entry.caption());
         const QString target = entry.target();
-        const std::optional<QString> code = codeFolder.ReadCode(target);
+        const std::optional<QString> code = m_codeFolder.ReadCode(target);
         Memo_Code->setPlainText(code.value_or(QString()));
         m_shownImages = entry.resources();
-        const QString where = QDir::toNativeSeparators(codeFolder.Resolve(target));
+        const QString where = QDir::toNativeSeparators(m_codeFolder.Resolve(target));
         if (!code)
             Label_File->setText(txt("代码文件（无法读取）：") + where);
-        else if (codeFolder.Owns(target))
+        else if (m_codeFolder.Owns(target))
             Label_File->setText(txt("代码文件：") + where);
         else
             Label_File->setText(txt("代码文件（特效箱以外）：") + where);
@@ -374,8 +373,8 @@ void TForm_PersonalAdd::updateButtons() {
     const int row = selectedRow();
     SpeedButton_DelEfx->setEnabled(row >= 0);
     SpeedButton_MoveUp->setEnabled(row > 0);
-    SpeedButton_MoveDown->setEnabled(row >= 0 && row + 1 < entries().size());
-    SpeedButton_ExportEfx->setEnabled(!entries().isEmpty());
+    SpeedButton_MoveDown->setEnabled(row >= 0 && row + 1 < m_entries.size());
+    SpeedButton_ExportEfx->setEnabled(!m_entries.isEmpty());
 }
 
 int TForm_PersonalAdd::selectedRow() const {
@@ -441,19 +440,18 @@ bool TForm_PersonalAdd::saveShown() {
     const int row = m_shownRow;
     const QString code = Memo_Code->toPlainText();
     const bool newCode = row < 0 || code != m_shownCode;
-    const QString oldTarget = row >= 0 ? entries().at(row).target() : QString();
+    const QString oldTarget = row >= 0 ? m_entries.at(row).target() : QString();
     const QString refusal = m_store.Refusal(row, Edit_Caption->text(), checkedImages(), newCode);
     if (!refusal.isEmpty()) {
         report(refusal);
         return false;
     }
-    const PersonalCodeFolder &codeFolder = m_store.codeFolder();
-    if (row >= 0 && newCode && !oldTarget.isEmpty() && !codeFolder.Owns(oldTarget)) {
+    if (row >= 0 && newCode && !oldTarget.isEmpty() && !m_codeFolder.Owns(oldTarget)) {
         // The user's own file elsewhere is never written.
         const QString question =
             txt("这条特效的代码在特效箱以外的文件中：\n%1\n特效箱不会改动这个文件。"
                 "要把修改后的代码另存一份到特效箱中，让这条特效改用它吗？")
-                .arg(QDir::toNativeSeparators(codeFolder.Resolve(oldTarget)));
+                .arg(QDir::toNativeSeparators(m_codeFolder.Resolve(oldTarget)));
         if (platform::AppMessageBox(question, BoxCaption(), platform::MB_QUESTION_YESNO) !=
             platform::ID_YES)
             return false;
@@ -476,7 +474,7 @@ void TForm_PersonalAdd::SpeedButton_DelEfxClick() {
     const int row = selectedRow();
     if (row < 0)
         return;
-    const QString question = txt("确定要删除个人特效“%1”吗？").arg(entries().at(row).caption());
+    const QString question = txt("确定要删除个人特效“%1”吗？").arg(m_entries.at(row).caption());
     if (platform::AppMessageBox(question, BoxCaption(), platform::MB_QUESTION_YESNO) !=
         platform::ID_YES)
         return;
@@ -501,7 +499,7 @@ void TForm_PersonalAdd::SpeedButton_MoveDownClick() {
 void TForm_PersonalAdd::moveSelected(int step) {
     const int row = selectedRow();
     const int other = row + step;
-    if (row < 0 || other < 0 || other >= entries().size())
+    if (row < 0 || other < 0 || other >= m_entries.size())
         return;
     QString error;
     if (!m_store.Move(row, step, &error)) {
@@ -544,7 +542,7 @@ void TForm_PersonalAdd::SpeedButton_ImportClick() {
 }
 
 void TForm_PersonalAdd::SpeedButton_ExportEfxClick() {
-    QVector<PersonalEntry> chosen = entries();
+    QVector<PersonalEntry> chosen = m_entries;
     if (chosen.isEmpty())
         return;
     const int row = selectedRow();

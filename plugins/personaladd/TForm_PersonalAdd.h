@@ -87,10 +87,12 @@ private:
     QStringList checkedImages() const;
     void moveSelected(int step);
     void report(const QString &message) const;
-    const QVector<PersonalEntry> &entries() const { return m_store.entries(); }
 
     QString m_programFolder;
     PersonalStore m_store;
+    // The store's entries and code folder, as the form reads them.
+    const QVector<PersonalEntry> &m_entries = m_store.entries();
+    const PersonalCodeFolder &m_codeFolder = m_store.codeFolder();
     // The entry shown in the editor (-1: a new one) and its fields as the
     // editor showed them, to tell whether the user changed them.
     int m_shownRow = -1;
