@@ -110,8 +110,6 @@ QVector<Line> SplitLines(const QByteArray &bytes, qsizetype unit, Decode decode)
         line.end = bytes.mid(end, pos - end);
         lines.append(line);
     }
-    if (n < bytes.size() && !lines.isEmpty())
-        lines.last().end += bytes.mid(n);
     return lines;
 }
 
@@ -160,17 +158,25 @@ QByteArray PersonalCatalogue::Format(const QByteArray &base,
         QStringDecoder decoder(utf16);
         return QString(decoder.decode(bytes));
     };
-    const QVector<Line> lines = SplitLines(base.sliced(bom.size()), unit, decode);
+    const QByteArray body = base.sliced(bom.size());
+    const QVector<Line> lines = SplitLines(body, unit, decode);
+    // A UTF-16 file of an odd length: the byte left over stays last, so
+    // that the lines written stay aligned.
+    const QByteArray leftOver = unit == 1 ? QByteArray() : body.right(body.size() % 2);
 
     const QString section = SectionName();
     const int oldNumber = platform::PrivateProfile::fromBytes(base).readInt(section, txt("Number"));
     const int lastManaged = std::max<int>(oldNumber, int(entries.size()));
 
-    // New lines end as the file's lines do; CR LF in a new file.
+    // New lines end as the file's lines do; CR LF in a new file, and in
+    // place of a lone CR, which a line starting with LF after it would
+    // swallow.
+    const QByteArray cr = encode(txt("\r"));
     QByteArray crlf = encode(txt("\r\n"));
     for (const Line &line : lines) {
         if (!line.end.isEmpty()) {
-            crlf = line.end.left(unit == 1 ? line.end.size() : line.end.size() & ~qsizetype(1));
+            if (line.end != cr)
+                crlf = line.end;
             break;
         }
     }
@@ -210,6 +216,10 @@ QByteArray PersonalCatalogue::Format(const QByteArray &base,
                     if (!placed) {
                         out += block;
                         placed = true;
+                    } else if (out.endsWith(cr)) {
+                        // A line after it may start with LF: dropping this
+                        // line whole would join the two line ends into one.
+                        out += line.end;
                     }
                     continue;
                 }
@@ -229,7 +239,7 @@ QByteArray PersonalCatalogue::Format(const QByteArray &base,
             out += crlf;
         out += encode(u'[' + section + u']') + crlf + block;
     }
-    return out;
+    return out + leftOver;
 }
 
 bool PersonalCatalogue::write(const QVector<PersonalEntry> &entries, QString *error) const {
