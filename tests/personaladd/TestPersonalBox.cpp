@@ -994,7 +994,21 @@ void TestPersonalBox::exportAndImportThroughTheBox() {
     // The editor stayed on what it showed.
     QCOMPARE(control<QListWidget>("ListBox_Efx")->currentRow(), 0);
 
+    // A folder laid out the same way is chosen by its catalogue.
+    const QString folder = out.filePath(u8("unpacked"));
+    m_f->writeBytes(folder + u8("/personal.tvo"), catalogueBytes({u8("0|丙|0|personal/c.htm|")}));
+    m_f->writeBytes(folder + u8("/personal/c.htm"), platform::toGb(u8("丙的代码")));
+    m_modal->onFileDialog(
+        [&](QFileDialog *dialog) { chooseFile(dialog, folder + u8("/personal.tvo")); });
+    click("SpeedButton_ImportEfx");
+    boxes = m_modal->take();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].icon, QMessageBox::Information);
+    QCOMPARE(listedCaptions(), (QStringList{u8("甲"), u8("乙"), u8("甲（2）"), u8("丙")}));
+    QCOMPARE(m_f->readBytes(PersonalEntryPath(4)), platform::toGb(u8("丙的代码")));
+
     // A damaged file is refused with the reason and changes nothing.
+    m_modal->onFileDialog([&](QFileDialog *dialog) { chooseFile(dialog, zip); });
     const QByteArray before = catalogue();
     m_f->writeBytes(zip, "PK\x03\x04 broken");
     click("SpeedButton_ImportEfx");
