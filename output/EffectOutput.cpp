@@ -138,7 +138,6 @@ QStringList EffectOutput::CopyResources(const QString &pageFolder, const QString
     // A bad count field throws here, after the page was written and before
     // any image is copied; the application's error report shows it.
     const QStringList list = EntryResourceList(category, index);
-    const QString images = platform::ProgramFolder() + QStringLiteral("images/");
     const QString targetPath = QFileInfo(target).absoluteFilePath();
     const QString targetFile = QFileInfo(target).canonicalFilePath(); // empty if not written
     QStringList failed;
@@ -148,7 +147,9 @@ QStringList EffectOutput::CopyResources(const QString &pageFolder, const QString
         // folder, and the page just saved is never overwritten by an image.
         if (!platform::IsPlainFileName(resource))
             continue;
-        const QString source = images + resource;
+        // The program's own images, or those the user brought in with
+        // personal effects.
+        const QString source = platform::ImageFilePath(resource);
         const QString destination = pageFolder + resource;
         const QFileInfo destinationInfo(destination);
         if (destinationInfo.absoluteFilePath() == targetPath ||

@@ -31,7 +31,19 @@ int AppMessageBox(const QString &text, const QString &caption, int flags) {
         box.exec();
         return box.clickedButton() == yes ? ID_YES : ID_NO;
     }
-    box.setIcon(QMessageBox::Critical);
+    if (flags == MB_QUESTION_YESNOCANCEL) {
+        box.setIcon(QMessageBox::Question);
+        QPushButton *yes = box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
+        QPushButton *no = box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
+        QPushButton *cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+        box.setDefaultButton(yes);
+        box.setEscapeButton(cancel);
+        box.exec();
+        if (box.clickedButton() == yes)
+            return ID_YES;
+        return box.clickedButton() == no ? ID_NO : ID_CANCEL;
+    }
+    box.setIcon(flags == MB_ICONINFORMATION_OK ? QMessageBox::Information : QMessageBox::Critical);
     box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
     box.exec();
     return ID_OK;

@@ -31,6 +31,18 @@ QString UserDataFolder() {
            kFolderName;
 }
 
+QString UserImagesFolder() {
+    return UserDataFolder() + QStringLiteral("images/");
+}
+
+QString ImageFilePath(const QString &name, const QString &programFolder) {
+    const QString own = programFolder + QStringLiteral("images/") + name;
+    if (Exists(own))
+        return own;
+    const QString users = UserImagesFolder() + name;
+    return Exists(users) ? users : own;
+}
+
 QString PreviewFolder() {
     return WithSlash(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)) +
            kFolderName + QStringLiteral("preview/");

@@ -42,6 +42,14 @@ QString ShippedPersonalCataloguePath(const QString &programFolder = ProgramFolde
 // The folder of the personal effects' code files, UserDataFolder() +
 // "personal/".
 QString PersonalCodeFolder();
+// The images of personal effects brought in from elsewhere,
+// UserDataFolder() + "images/". Their names never clash with the program's
+// own images, so an entry's image name means one file wherever it is found.
+QString UserImagesFolder();
+// The image file an entry's image name means: the program's images folder
+// holds it, or else the user's.
+QString ImageFilePath(const QString &name, const QString &programFolder = ProgramFolder());
+
 // What a personal entry stores for a code file of PersonalCodeFolder(): its
 // path relative to the data folder, so the entry still finds the file after
 // the data folder or the program has moved.

@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libgl-dev  # Qt 6 Widgets and SVG
   libbenchmark-dev                    # benchmark programs
   libchm1                             # reading the help file
+  libzip-dev                          # the personal collection's archives
   fonts-arphic-uming                  # a Song face for 宋体
   xvfb:xvfb-run xauth:xauth           # running the window without a desktop
   chromium:chromium fonts-wqy-zenhei nodejs:node npm:npm  # checking the effects in a browser

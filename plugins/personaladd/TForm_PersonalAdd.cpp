@@ -1,6 +1,10 @@
 #include "TForm_PersonalAdd.h"
 
+#include "PersonalArchive.h"
+#include "PersonalDraft.h"
+
 #include "platform/AppMessageBox.h"
+#include "platform/FileLocations.h"
 #include "platform/FileNames.h"
 #include "platform/Gb2312.h"
 #include "platform/TextFile.h"
@@ -50,7 +54,7 @@ bool StorableImageName(const QString &name) {
 
 TForm_PersonalAdd::TForm_PersonalAdd(const QString &programFolder, QWidget *parent)
     : QWidget(parent, Qt::FramelessWindowHint), m_programFolder(programFolder),
-      m_catalogue(programFolder), m_codeFolder(programFolder) {
+      m_store(programFolder) {
     setObjectName(txt("Form_PersonalAdd"));
     resize(486, 374);
     QPalette pal = palette();
@@ -86,6 +90,10 @@ void TForm_PersonalAdd::buildLayout() {
     ListBox_Efx->setSelectionMode(QAbstractItemView::SingleSelection);
     SpeedButton_MoveUp = addSpeedButton("SpeedButton_MoveUp", "上移");
     SpeedButton_MoveDown = addSpeedButton("SpeedButton_MoveDown", "下移");
+    SpeedButton_ExportEfx = addSpeedButton("SpeedButton_ExportEfx", "导出…");
+    SpeedButton_ExportEfx->setToolTip(txt("把个人特效连同代码和图片导出为一个 ZIP 文件"));
+    SpeedButton_ImportEfx = addSpeedButton("SpeedButton_ImportEfx", "导入…");
+    SpeedButton_ImportEfx->setToolTip(txt("把导出的个人特效加入这里的特效"));
 
     auto *left = new QVBoxLayout;
     left->setSpacing(4);
@@ -95,6 +103,8 @@ void TForm_PersonalAdd::buildLayout() {
     moves->addWidget(SpeedButton_MoveUp);
     moves->addWidget(SpeedButton_MoveDown);
     moves->addStretch(1);
+    moves->addWidget(SpeedButton_ImportEfx);
+    moves->addWidget(SpeedButton_ExportEfx);
     left->addLayout(moves);
 
     auto *labelCaption = new QLabel(txt("名称："), this);
@@ -122,6 +132,11 @@ void TForm_PersonalAdd::buildLayout() {
     SpeedButton_NewEfx = addSpeedButton("SpeedButton_NewEfx", "新建");
     SpeedButton_SaveEfx = addSpeedButton("SpeedButton_SaveEfx", "保存");
     SpeedButton_DelEfx = addSpeedButton("SpeedButton_DelEfx", "删除");
+    Label_Draft = new QLabel(this);
+    Label_Draft->setObjectName(txt("Label_Draft"));
+    Label_Draft->setWordWrap(true);
+    Label_Draft->setStyleSheet(txt("color: #A00000;"));
+    Label_Draft->hide();
 
     auto *right = new QGridLayout;
     right->setSpacing(4);
@@ -139,6 +154,7 @@ void TForm_PersonalAdd::buildLayout() {
     commands->addWidget(SpeedButton_SaveEfx);
     commands->addWidget(SpeedButton_DelEfx);
     right->addLayout(commands, 6, 0, 1, 3);
+    right->addWidget(Label_Draft, 7, 0, 1, 3);
     right->setRowStretch(2, 3);
     right->setRowStretch(5, 1);
     right->setColumnStretch(1, 1);
@@ -159,6 +175,8 @@ void TForm_PersonalAdd::connectHandlers() {
     connect(SpeedButton_MoveUp, &QToolButton::clicked, this, &F::SpeedButton_MoveUpClick);
     connect(SpeedButton_MoveDown, &QToolButton::clicked, this, &F::SpeedButton_MoveDownClick);
     connect(SpeedButton_Import, &QToolButton::clicked, this, &F::SpeedButton_ImportClick);
+    connect(SpeedButton_ExportEfx, &QToolButton::clicked, this, &F::SpeedButton_ExportEfxClick);
+    connect(SpeedButton_ImportEfx, &QToolButton::clicked, this, &F::SpeedButton_ImportEfxClick);
 }
 
 void TForm_PersonalAdd::ShowIn(QWidget *parent) {
@@ -170,35 +188,115 @@ void TForm_PersonalAdd::ShowIn(QWidget *parent) {
     if (parent) {
         parent->installEventFilter(this);
         setGeometry(parent->rect());
+        // Closing the main window can still be called off, so it asks.
+        m_window = parent->window();
+        if (m_window != parent)
+            m_window->installEventFilter(this);
     }
     reload();
+    restoreDraft();
     raise();
     show();
 }
 
 void TForm_PersonalAdd::CloseIn() {
+    keepDraft();
     if (QWidget *parent = parentWidget())
         parent->removeEventFilter(this);
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = nullptr;
     hide();
 }
 
 bool TForm_PersonalAdd::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::Resize && watched == parentWidget())
         setGeometry(parentWidget()->rect());
+    if (event->type() == QEvent::Close && watched == m_window && isVisible() && !mayLeaveEdit()) {
+        event->ignore();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
 void TForm_PersonalAdd::reload() {
-    m_entries = m_catalogue.read();
+    m_store.Reload();
     fillList(-1);
     showEntry(-1);
 }
 
+void TForm_PersonalAdd::restoreDraft() {
+    const std::optional<PersonalDraft> draft = PersonalDraft::Load();
+    if (!draft)
+        return;
+    // The entry the draft was made on, if it is still as it was; otherwise
+    // the draft comes back as a new entry, so that it changes nothing it
+    // was not made on.
+    const bool same = draft->row >= 0 && draft->row < m_entries.size() &&
+                      m_entries.at(draft->row).value() == draft->entryValue;
+    const int row = same ? draft->row : -1;
+    fillList(row);
+    showEntry(row);
+    Edit_Caption->setText(draft->caption);
+    Memo_Code->setPlainText(draft->code);
+    fillImages(draft->images);
+    Label_Draft->setText(same || draft->row < 0
+                             ? txt("这是上次特效箱关闭时没有保存的修改，已替你留着。"
+                                   "请保存，或换一条特效时选择不保存。")
+                             : txt("这是上次特效箱关闭时没有保存的修改。原来那条特效已经变了，"
+                                   "所以它作为一条新特效显示在这里。"));
+    Label_Draft->show();
+}
+
+void TForm_PersonalAdd::keepDraft() {
+    if (!isEdited()) {
+        PersonalDraft::Discard();
+        return;
+    }
+    PersonalDraft draft;
+    draft.row = m_shownRow;
+    draft.entryValue = m_shownRow >= 0 ? m_entries.at(m_shownRow).value() : QString();
+    draft.caption = Edit_Caption->text();
+    draft.images = checkedImages();
+    draft.code = Memo_Code->toPlainText();
+    QString error;
+    if (!draft.Keep(&error))
+        report(txt("没有保存的修改无法留存：\n%1").arg(error));
+}
+
+bool TForm_PersonalAdd::isEdited() const {
+    return Edit_Caption->text() != m_shownCaption || Memo_Code->toPlainText() != m_shownCode ||
+           checkedImages() != m_shownImages;
+}
+
+bool TForm_PersonalAdd::mayLeaveEdit() {
+    if (!isEdited())
+        return true;
+    const int answer = platform::AppMessageBox(txt("保存修改吗？"), BoxCaption(),
+                                               platform::MB_QUESTION_YESNOCANCEL);
+    if (answer == platform::ID_YES)
+        return saveShown();
+    if (answer != platform::ID_NO)
+        return false;
+    // Dropped on purpose: the editor goes back to the entry as it is.
+    PersonalDraft::Discard();
+    showEntry(m_shownRow);
+    return true;
+}
+
 void TForm_PersonalAdd::fillList(int row) {
     m_filling = true;
-    ListBox_Efx->clear();
-    for (const PersonalEntry &entry : std::as_const(m_entries))
-        ListBox_Efx->addItem(entry.caption());
+    // The items are updated in place: this may run while the list handles
+    // a click on one of them.
+    const QVector<PersonalEntry> &list = m_entries;
+    while (ListBox_Efx->count() > list.size())
+        delete ListBox_Efx->takeItem(ListBox_Efx->count() - 1);
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (i < ListBox_Efx->count())
+            ListBox_Efx->item(int(i))->setText(list.at(i).caption());
+        else
+            ListBox_Efx->addItem(list.at(i).caption());
+    }
     if (row >= 0 && row < ListBox_Efx->count())
         ListBox_Efx->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
     else
@@ -210,11 +308,13 @@ void TForm_PersonalAdd::fillList(int row) {
 void TForm_PersonalAdd::fillImages(const QStringList &checked) {
     ListBox_Images->clear();
     QStringList names;
-    const QDir images(m_programFolder + txt("images"));
-    const QStringList files =
-        images.entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
-    for (const QString &name : files) {
-        if (!IsPreviewPage(name) && StorableImageName(name))
+    // The program's images, and those brought in with imported effects.
+    QStringList files = QDir(m_programFolder + txt("images"))
+                            .entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    files += QDir(platform::UserImagesFolder())
+                 .entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    for (const QString &name : std::as_const(files)) {
+        if (!IsPreviewPage(name) && StorableImageName(name) && !names.contains(name))
             names.append(name);
     }
     for (const QString &name : names) {
@@ -238,6 +338,7 @@ void TForm_PersonalAdd::fillImages(const QStringList &checked) {
 
 void TForm_PersonalAdd::showEntry(int row) {
     m_shownRow = row >= 0 && row < m_entries.size() ? row : -1;
+    Label_Draft->hide();
     if (m_shownRow < 0) {
         Edit_Caption->clear();
         Memo_Code->clear();
@@ -263,6 +364,7 @@ void TForm_PersonalAdd::showEntry(int row) {
     // Compared with what the editor gives back, not with the file: the
     // editor may normalise some characters.
     m_shownCode = Memo_Code->toPlainText();
+    m_shownCaption = Edit_Caption->text();
     fillImages(m_shownImages);
     updateButtons();
 }
@@ -272,6 +374,7 @@ void TForm_PersonalAdd::updateButtons() {
     SpeedButton_DelEfx->setEnabled(row >= 0);
     SpeedButton_MoveUp->setEnabled(row > 0);
     SpeedButton_MoveDown->setEnabled(row >= 0 && row + 1 < m_entries.size());
+    SpeedButton_ExportEfx->setEnabled(!m_entries.isEmpty());
 }
 
 int TForm_PersonalAdd::selectedRow() const {
@@ -302,57 +405,48 @@ QStringList TForm_PersonalAdd::checkedImages() const {
     return result;
 }
 
-QStringList TForm_PersonalAdd::targetsOf(const QVector<PersonalEntry> &entries) const {
-    QStringList targets;
-    for (const PersonalEntry &entry : entries)
-        targets.append(entry.target());
-    return targets;
-}
-
 void TForm_PersonalAdd::report(const QString &message) const {
     platform::AppMessageBox(message, BoxCaption(), platform::MB_ICONSTOP_OK);
-}
-
-bool TForm_PersonalAdd::commit(const QVector<PersonalEntry> &entries) {
-    QString error;
-    if (m_catalogue.write(entries, &error))
-        return true;
-    report(txt("无法保存个人特效目录 %1：\n%2\n目录中原有的特效没有改变。")
-               .arg(QDir::toNativeSeparators(m_catalogue.path()), error));
-    return false;
 }
 
 void TForm_PersonalAdd::ListBox_EfxClick() {
     if (m_filling)
         return;
-    showEntry(selectedRow());
+    const int row = selectedRow();
+    if (row == m_shownRow)
+        return;
+    if (!mayLeaveEdit()) {
+        // Stays on the edit: the list shows it selected again.
+        fillList(m_shownRow);
+        return;
+    }
+    fillList(row);
+    showEntry(row);
 }
 
 void TForm_PersonalAdd::SpeedButton_NewEfxClick() {
+    if (!mayLeaveEdit())
+        return;
     fillList(-1);
     showEntry(-1);
     Edit_Caption->setFocus();
 }
 
 void TForm_PersonalAdd::SpeedButton_SaveEfxClick() {
-    const int row = m_shownRow;
-    const QString caption = Edit_Caption->text();
-    const QStringList images = checkedImages();
-    const QString code = Memo_Code->toPlainText();
-    const QString oldTarget = row >= 0 ? m_entries.at(row).target() : QString();
+    saveShown();
+}
 
-    // A new effect, or new code for one, goes into a new file of the
-    // personal folder; the old file goes only once the catalogue no longer
-    // names it, so a failure at any step leaves everything as it was.
-    const bool newFile = row < 0 || code != m_shownCode;
-    const QString file = newFile ? m_codeFolder.NewCodeFilePath() : QString();
-    const QString target = newFile ? PersonalCodeFolder::TargetOf(file) : oldTarget;
-    const QString refusal = PersonalEntry::Refusal(caption, images, target);
+bool TForm_PersonalAdd::saveShown() {
+    const int row = m_shownRow;
+    const QString code = Memo_Code->toPlainText();
+    const bool newCode = row < 0 || code != m_shownCode;
+    const QString oldTarget = row >= 0 ? m_entries.at(row).target() : QString();
+    const QString refusal = m_store.Refusal(row, Edit_Caption->text(), checkedImages(), newCode);
     if (!refusal.isEmpty()) {
         report(refusal);
-        return;
+        return false;
     }
-    if (row >= 0 && newFile && !oldTarget.isEmpty() && !m_codeFolder.Owns(oldTarget)) {
+    if (row >= 0 && newCode && !oldTarget.isEmpty() && !m_codeFolder.Owns(oldTarget)) {
         // The user's own file elsewhere is never written.
         const QString question =
             txt("这条特效的代码在特效箱以外的文件中：\n%1\n特效箱不会改动这个文件。"
@@ -360,32 +454,20 @@ void TForm_PersonalAdd::SpeedButton_SaveEfxClick() {
                 .arg(QDir::toNativeSeparators(m_codeFolder.Resolve(oldTarget)));
         if (platform::AppMessageBox(question, BoxCaption(), platform::MB_QUESTION_YESNO) !=
             platform::ID_YES)
-            return;
+            return false;
     }
     QString error;
-    if (newFile && !m_codeFolder.WriteCodeFile(file, code, &error)) {
-        report(txt("无法保存特效代码 %1：\n%2\n个人特效没有改变。")
-                   .arg(QDir::toNativeSeparators(file), error));
-        return;
+    const int savedRow =
+        m_store.Save(row, Edit_Caption->text(), checkedImages(),
+                     newCode ? std::optional<QString>(code) : std::nullopt, &error);
+    if (savedRow < 0) {
+        report(error);
+        return false;
     }
-
-    QVector<PersonalEntry> entries = m_entries;
-    const PersonalEntry entry = PersonalEntry::Compose(caption, images, target);
-    const int savedRow = row >= 0 ? row : int(entries.size());
-    if (row >= 0)
-        entries[row] = entry;
-    else
-        entries.append(entry);
-    if (!commit(entries)) {
-        if (newFile)
-            QFile::remove(file);
-        return;
-    }
-    if (newFile && row >= 0)
-        m_codeFolder.RemoveCodeFile(oldTarget, targetsOf(entries));
-    m_entries = entries;
+    PersonalDraft::Discard();
     fillList(savedRow);
     showEntry(savedRow);
+    return true;
 }
 
 void TForm_PersonalAdd::SpeedButton_DelEfxClick() {
@@ -396,12 +478,12 @@ void TForm_PersonalAdd::SpeedButton_DelEfxClick() {
     if (platform::AppMessageBox(question, BoxCaption(), platform::MB_QUESTION_YESNO) !=
         platform::ID_YES)
         return;
-    QVector<PersonalEntry> entries = m_entries;
-    const PersonalEntry removed = entries.takeAt(row);
-    if (!commit(entries))
+    QString error;
+    if (!m_store.Remove(row, &error)) {
+        report(error);
         return;
-    m_codeFolder.RemoveCodeFile(removed.target(), targetsOf(entries));
-    m_entries = entries;
+    }
+    PersonalDraft::Discard();
     fillList(-1);
     showEntry(-1);
 }
@@ -419,11 +501,11 @@ void TForm_PersonalAdd::moveSelected(int step) {
     const int other = row + step;
     if (row < 0 || other < 0 || other >= m_entries.size())
         return;
-    QVector<PersonalEntry> entries = m_entries;
-    entries.swapItemsAt(row, other);
-    if (!commit(entries))
+    QString error;
+    if (!m_store.Move(row, step, &error)) {
+        report(error);
         return;
-    m_entries = entries;
+    }
     // The editor keeps what it shows, unsaved changes included; only its
     // place in the list moves.
     if (m_shownRow == row)
@@ -457,4 +539,72 @@ void TForm_PersonalAdd::SpeedButton_ImportClick() {
     Memo_Code->setPlainText(code);
     if (Edit_Caption->text().trimmed().isEmpty())
         Edit_Caption->setText(QFileInfo(path).completeBaseName());
+}
+
+void TForm_PersonalAdd::SpeedButton_ExportEfxClick() {
+    QVector<PersonalEntry> chosen = m_entries;
+    if (chosen.isEmpty())
+        return;
+    const int row = selectedRow();
+    if (row >= 0 && chosen.size() > 1) {
+        const QString question = txt("只导出选中的特效“%1”吗？\n"
+                                     "选“是”只导出这一条，选“否”导出全部 %2 条特效。")
+                                     .arg(chosen.at(row).caption())
+                                     .arg(chosen.size());
+        const int answer =
+            platform::AppMessageBox(question, BoxCaption(), platform::MB_QUESTION_YESNOCANCEL);
+        if (answer == platform::ID_CANCEL)
+            return;
+        if (answer == platform::ID_YES)
+            chosen = {chosen.at(row)};
+    }
+    QFileDialog dialog(this, txt("导出个人特效"), QDir::homePath());
+    dialog.setObjectName(txt("SaveDialog_Export"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({txt("个人特效集合 (*.zip)")});
+    dialog.setDefaultSuffix(txt("zip"));
+    dialog.selectFile(txt("我的特效.zip"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().constFirst();
+    QString error;
+    if (!PersonalArchive::Export(path, chosen, m_store, &error)) {
+        report(error);
+        return;
+    }
+    platform::AppMessageBox(
+        txt("已把 %1 条特效导出到 %2。").arg(chosen.size()).arg(QDir::toNativeSeparators(path)),
+        BoxCaption(), platform::MB_ICONINFORMATION_OK);
+}
+
+void TForm_PersonalAdd::SpeedButton_ImportEfxClick() {
+    QFileDialog dialog(this, txt("导入个人特效"), QDir::homePath());
+    dialog.setObjectName(txt("OpenDialog_Import"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // A folder laid out as an archive is chosen by its catalogue.
+    dialog.setNameFilters({txt("个人特效集合 (*.zip %1)").arg(PersonalArchive::CatalogueName()),
+                           txt("所有文件 (*)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    QString path = dialog.selectedFiles().constFirst();
+    const QFileInfo chosen(path);
+    if (chosen.fileName() == PersonalArchive::CatalogueName())
+        path = chosen.absolutePath();
+    PersonalArchive::ImportResult result;
+    QString error;
+    const bool imported = PersonalArchive::Import(path, m_store, &result, &error);
+    // The editor keeps what it shows: entries are only added at the end.
+    fillList(m_shownRow);
+    if (!imported) {
+        report(error);
+        return;
+    }
+    QString message = txt("已导入 %1 条特效。").arg(result.added);
+    if (!result.renamed.isEmpty())
+        message += txt("\n以下名称已经存在，导入的特效改了名：\n") + result.renamed.join(u'\n');
+    platform::AppMessageBox(message, BoxCaption(), platform::MB_ICONINFORMATION_OK);
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "PersonalCatalogue.h"
-#include "PersonalCodeFolder.h"
-#include "PersonalEntry.h"
+#include "PersonalStore.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +16,16 @@ class QToolButton;
 // The personal effects box: the list of the user's own effects and an editor
 // for one of them (caption, code, the image files it needs). Every change is
 // written to the personal catalogue at once, so the Personal category lists
-// exactly what the box shows once it is closed.
+// exactly what the box shows once it is closed. The file work is the
+// store's (PersonalStore, PersonalArchive); the form asks and shows.
+//
+// An edit is never dropped unasked. Leaving it inside the box (another
+// entry, 新建) or closing the main window asks "保存修改吗？" with Yes, No and
+// Cancel. When the main program closes the box (a selection in its effect
+// list, 个人特效箱 again, its close button, the program ending) nothing can be
+// called off and the box cannot tell why it is closed, so it asks nothing:
+// the edit is kept as a draft and shown again, with a note, when the box
+// opens next.
 class TForm_PersonalAdd : public QWidget {
 public:
     // `programFolder` ends with "/": the images are offered from it, and the
@@ -30,7 +37,8 @@ public:
     // Makes `parent` the form's parent, keeps the form filling it, reads the
     // catalogue afresh and shows the form.
     void ShowIn(QWidget *parent);
-    // Hides the form and stops following the parent's size.
+    // Keeps an unsaved edit as a draft, hides the form and stops following
+    // the parent's size.
     void CloseIn();
 
     // Event handlers of the form's controls.
@@ -41,6 +49,8 @@ public:
     void SpeedButton_MoveUpClick();
     void SpeedButton_MoveDownClick();
     void SpeedButton_ImportClick();
+    void SpeedButton_ExportEfxClick();
+    void SpeedButton_ImportEfxClick();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -51,6 +61,19 @@ private:
     QToolButton *addSpeedButton(const char *name, const char *text);
 
     void reload();
+    // Shows the draft kept when the box was last closed, if any.
+    void restoreDraft();
+    // Keeps the edit as a draft when there is one, drops any old draft
+    // otherwise.
+    void keepDraft();
+    // True when the editor differs from the entry it shows.
+    bool isEdited() const;
+    // Before the edit is left: asks whether to save it. True when it may be
+    // left (saved, or the user said No); false to stay.
+    bool mayLeaveEdit();
+    // Saves what the editor shows; false, after saying why, when it could
+    // not be saved.
+    bool saveShown();
     // Refills the entry list, selecting `row` (-1 for none) without loading
     // it into the editor.
     void fillList(int row);
@@ -63,19 +86,17 @@ private:
     int selectedRow() const;
     QStringList checkedImages() const;
     void moveSelected(int step);
-    // Writes `entries` to the catalogue; on failure shows why and keeps the
-    // entries the box had.
-    bool commit(const QVector<PersonalEntry> &entries);
-    QStringList targetsOf(const QVector<PersonalEntry> &entries) const;
     void report(const QString &message) const;
 
     QString m_programFolder;
-    PersonalCatalogue m_catalogue;
-    PersonalCodeFolder m_codeFolder;
-    QVector<PersonalEntry> m_entries;
-    // The entry shown in the editor (-1: a new one) and its code as the
-    // editor showed it, to tell whether the user changed it.
+    PersonalStore m_store;
+    // The store's entries and code folder, as the form reads them.
+    const QVector<PersonalEntry> &m_entries = m_store.entries();
+    const PersonalCodeFolder &m_codeFolder = m_store.codeFolder();
+    // The entry shown in the editor (-1: a new one) and its fields as the
+    // editor showed them, to tell whether the user changed them.
     int m_shownRow = -1;
+    QString m_shownCaption;
     QString m_shownCode;
     QStringList m_shownImages;
     bool m_filling = false;
@@ -91,4 +112,9 @@ private:
     QToolButton *SpeedButton_NewEfx = nullptr;
     QToolButton *SpeedButton_SaveEfx = nullptr;
     QToolButton *SpeedButton_DelEfx = nullptr;
+    QToolButton *SpeedButton_ExportEfx = nullptr;
+    QToolButton *SpeedButton_ImportEfx = nullptr;
+    QLabel *Label_Draft = nullptr;
+    // The main window whose closing asks about an unsaved edit.
+    QWidget *m_window = nullptr;
 };

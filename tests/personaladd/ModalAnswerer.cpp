@@ -40,6 +40,7 @@ void ModalAnswerer::answerBox(QMessageBox *box) {
     QAbstractButton *yes = nullptr;
     QAbstractButton *no = nullptr;
     QAbstractButton *ok = nullptr;
+    QAbstractButton *cancel = nullptr;
     for (QAbstractButton *button : box->buttons()) {
         seen.buttons.append(button->text());
         switch (box->buttonRole(button)) {
@@ -48,6 +49,9 @@ void ModalAnswerer::answerBox(QMessageBox *box) {
             break;
         case QMessageBox::NoRole:
             no = button;
+            break;
+        case QMessageBox::RejectRole:
+            cancel = button;
             break;
         default:
             ok = button;
@@ -60,9 +64,12 @@ void ModalAnswerer::answerBox(QMessageBox *box) {
         answer = m_answers.front();
         m_answers.pop_front();
     }
-    QAbstractButton *target = answer == Answer::Yes ? yes : answer == Answer::No ? no : ok;
+    QAbstractButton *target = answer == Answer::Yes      ? yes
+                              : answer == Answer::No     ? no
+                              : answer == Answer::Cancel ? cancel
+                                                         : ok;
     if (!target)
-        target = ok ? ok : (no ? no : yes);
+        target = ok ? ok : (cancel ? cancel : (no ? no : yes));
     if (target)
         target->click();
     else

@@ -19,7 +19,7 @@ class QFileDialog;
 // of the platform layer has no test hook.
 class ModalAnswerer : public QObject {
 public:
-    enum class Answer { Yes, No, Ok };
+    enum class Answer { Yes, No, Cancel, Ok };
 
     struct Box {
         QString title;

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -87,6 +88,11 @@ private slots:
     void imagesMissingFromTheFolderAreKept();
     void shippedCatalogueIsReadUntilTheFirstChange();
     void newEntriesSurviveMovingTheDataFolder();
+    void leavingAnEditAsks_data();
+    void leavingAnEditAsks();
+    void closingByTheHostKeepsTheEditAsADraft();
+    void editsKeepTheCataloguesOtherSections();
+    void exportAndImportThroughTheBox();
 
 private:
     void load();
@@ -120,6 +126,10 @@ private:
     // Makes a file or folder impossible to change, even for root; false when
     // the file system offers no such attribute.
     bool makeImmutable(const QString &path);
+
+    // Two entries of the box's own, 甲 and 乙, with code files.
+    void seedOwnEntries() const;
+    QString draftFile() const { return m_f->dataFolder() + u8("personal-draft.json"); }
 
     std::unique_ptr<ProgramFolderFixture> m_f;
     std::unique_ptr<QWidget> m_panel;
@@ -523,8 +533,13 @@ void TestPersonalBox::entriesThatWouldBreakTheFormatAreRefused() {
 
     // A new entry, and the same caption on an existing one.
     for (int row : {-1, 0}) {
-        if (row >= 0)
+        if (row >= 0) {
+            // Leaving the refused new entry asks first; No drops it.
             selectEntry(row);
+            const QList<ModalAnswerer::Box> asked = m_modal->take();
+            QCOMPARE(asked.size(), 1);
+            QCOMPARE(asked.first().text, u8("保存修改吗？"));
+        }
         control<QLineEdit>("Edit_Caption")->setText(caption);
         control<QPlainTextEdit>("Memo_Code")->setPlainText(u8("code"));
         click("SpeedButton_SaveEfx");
@@ -608,7 +623,11 @@ void TestPersonalBox::failedWritesAreReportedAndLoseNothing() {
     // What the user typed is still there to save later.
     QCOMPARE(control<QLineEdit>("Edit_Caption")->text(), u8("新的"));
 
+    // Leaving the unsaved entry asks; No drops it.
     selectEntry(1);
+    const QList<ModalAnswerer::Box> asked = m_modal->take();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().text, u8("保存修改吗？"));
     click("SpeedButton_MoveUp");
     expectReport("move");
     QCOMPARE(listedCaptions(), (QStringList{u8("甲"), u8("乙")}));
@@ -750,6 +769,254 @@ void TestPersonalBox::newEntriesSurviveMovingTheDataFolder() {
     unload();
     qputenv("XDG_DATA_HOME", oldData);
     load();
+}
+
+void TestPersonalBox::seedOwnEntries() const {
+    m_f->writeBytes(personalFolder() + u8("/a.htm"), platform::toGb(u8("甲的代码")));
+    m_f->writeBytes(personalFolder() + u8("/b.htm"), platform::toGb(u8("乙的代码")));
+    seed({u8("0|甲|0|personal/a.htm|"), u8("0|乙|0|personal/b.htm|")});
+}
+
+void TestPersonalBox::leavingAnEditAsks_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("caption"); // typed over 甲's
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("left");
+    const int yes = int(ModalAnswerer::Answer::Yes);
+    const int no = int(ModalAnswerer::Answer::No);
+    const int cancel = int(ModalAnswerer::Answer::Cancel);
+    for (const char *path : {"another entry", "new", "closing the window"}) {
+        const QString p = u8(path);
+        QTest::newRow(qPrintable(p + u8(", yes"))) << p << yes << u8("甲改") << true << true;
+        QTest::newRow(qPrintable(p + u8(", no"))) << p << no << u8("甲改") << false << true;
+        QTest::newRow(qPrintable(p + u8(", cancel")))
+            << p << cancel << u8("甲改") << false << false;
+        // Yes, but the caption cannot be stored: the edit stays.
+        QTest::newRow(qPrintable(p + u8(", yes, refused")))
+            << p << yes << u8("甲|改") << false << false;
+    }
+}
+
+void TestPersonalBox::leavingAnEditAsks() {
+    QFETCH(QString, path);
+    QFETCH(int, answer);
+    QFETCH(QString, caption);
+    QFETCH(bool, saved);
+    QFETCH(bool, left);
+    seedOwnEntries();
+    unload();
+    load();
+    const QByteArray before = catalogue();
+    selectEntry(0);
+    control<QLineEdit>("Edit_Caption")->setText(caption);
+    QVERIFY(m_modal->take().isEmpty());
+
+    m_modal->queue(ModalAnswerer::Answer(answer));
+    auto *list = control<QListWidget>("ListBox_Efx");
+    if (path == u8("another entry"))
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(1)).center());
+    else if (path == u8("new"))
+        click("SpeedButton_NewEfx");
+    else
+        m_panel->close();
+
+    const QList<ModalAnswerer::Box> boxes = m_modal->take();
+    QVERIFY(!boxes.isEmpty());
+    QCOMPARE(boxes.first().text, u8("保存修改吗？"));
+    QCOMPARE(boxes.first().title, u8("个人特效箱"));
+    QCOMPARE(boxes.first().icon, QMessageBox::Question);
+    QStringList buttons = boxes.first().buttons; // in the order the style lays them out
+    buttons.sort();
+    QStringList expected{u8("是(&Y)"), u8("否(&N)"), u8("取消")};
+    expected.sort();
+    QCOMPARE(buttons, expected);
+    // A refused save says why, and nothing else is asked.
+    QCOMPARE(boxes.size(), caption.contains(u'|') ? 2 : 1);
+
+    if (saved)
+        QCOMPARE(catalogue(),
+                 catalogueBytes({u8("0|甲改|0|personal/a.htm|"), u8("0|乙|0|personal/b.htm|")}));
+    else
+        QCOMPARE(catalogue(), before);
+    QVERIFY(!QFileInfo::exists(draftFile()));
+
+    if (!left) {
+        // Still on the edit, with what was typed.
+        QCOMPARE(control<QLineEdit>("Edit_Caption")->text(), caption);
+        QCOMPARE(list->currentRow(), 0);
+        QVERIFY(m_panel->isVisible());
+        return;
+    }
+    if (path == u8("another entry")) {
+        QCOMPARE(list->currentRow(), 1);
+        QCOMPARE(control<QLineEdit>("Edit_Caption")->text(), u8("乙"));
+        QCOMPARE(control<QPlainTextEdit>("Memo_Code")->toPlainText(), u8("乙的代码"));
+    } else if (path == u8("new")) {
+        QCOMPARE(control<QLineEdit>("Edit_Caption")->text(), QString());
+        QCOMPARE(list->selectedItems().size(), 0);
+    } else {
+        QVERIFY(!m_panel->isVisible());
+    }
+    QCOMPARE(listedCaptions(), (QStringList{saved ? u8("甲改") : u8("甲"), u8("乙")}));
+}
+
+void TestPersonalBox::closingByTheHostKeepsTheEditAsADraft() {
+    seedOwnEntries();
+    unload();
+    load();
+    const QByteArray before = catalogue();
+    selectEntry(1);
+    control<QLineEdit>("Edit_Caption")->setText(u8("乙改"));
+    control<QPlainTextEdit>("Memo_Code")->setPlainText(u8("新代码"));
+    tick(u8("a.gif"));
+
+    // The host closes the box: nothing can be called off, nothing is asked.
+    unload();
+    QVERIFY(m_modal->take().isEmpty());
+    QCOMPARE(catalogue(), before);
+    QVERIFY(QFileInfo::exists(draftFile()));
+
+    // Opened again, the edit is back on its entry, with a note.
+    load();
+    QVERIFY(m_modal->take().isEmpty());
+    QCOMPARE(control<QListWidget>("ListBox_Efx")->currentRow(), 1);
+    QCOMPARE(control<QLineEdit>("Edit_Caption")->text(), u8("乙改"));
+    QCOMPARE(control<QPlainTextEdit>("Memo_Code")->toPlainText(), u8("新代码"));
+    QCOMPARE(control<QListWidget>("ListBox_Images")
+                 ->findItems(u8("a.gif"), Qt::MatchExactly)
+                 .first()
+                 ->checkState(),
+             Qt::Checked);
+    auto *note = control<QLabel>("Label_Draft");
+    QVERIFY(note->isVisible());
+    QVERIFY2(note->text().contains(u8("没有保存")), qPrintable(note->text()));
+
+    // Saving it keeps it and drops the draft.
+    click("SpeedButton_SaveEfx");
+    QVERIFY(m_modal->take().isEmpty());
+    QCOMPARE(EntryCaption(ReadCatalogueEntry(EffectCategory::Personal, 2)), u8("乙改"));
+    QCOMPARE(EntryResourceList(EffectCategory::Personal, 2), (QStringList{u8("1"), u8("a.gif")}));
+    QCOMPARE(m_f->readBytes(PersonalEntryPath(2)), platform::toGb(u8("新代码")));
+    QVERIFY(!QFileInfo::exists(draftFile()));
+    QVERIFY(!note->isVisible());
+
+    // A draft whose entry changed meanwhile comes back as a new entry and
+    // changes nothing.
+    selectEntry(0);
+    control<QLineEdit>("Edit_Caption")->setText(u8("甲改"));
+    unload();
+    seed({u8("0|别处改过|0|personal/a.htm|"), u8("0|乙|0|personal/b.htm|")});
+    load();
+    QCOMPARE(control<QListWidget>("ListBox_Efx")->selectedItems().size(), 0);
+    QCOMPARE(control<QLineEdit>("Edit_Caption")->text(), u8("甲改"));
+    QCOMPARE(control<QPlainTextEdit>("Memo_Code")->toPlainText(), u8("甲的代码"));
+    QVERIFY(control<QLabel>("Label_Draft")->isVisible());
+    // Left with No, it is gone for good.
+    m_modal->queue(ModalAnswerer::Answer::No);
+    click("SpeedButton_NewEfx");
+    QCOMPARE(m_modal->take().size(), 1);
+    QVERIFY(!QFileInfo::exists(draftFile()));
+    unload();
+    load();
+    QCOMPARE(control<QLineEdit>("Edit_Caption")->text(), QString());
+    QVERIFY(!control<QLabel>("Label_Draft")->isVisible());
+}
+
+void TestPersonalBox::editsKeepTheCataloguesOtherSections() {
+    const QByteArray head = platform::toGb(u8("; 我的笔记\r\n[Settings]\r\nTheme=dark\r\n\r\n"
+                                              "[Personal]\r\n; 这一行是注释\r\n"));
+    const QByteArray tail = platform::toGb(u8("Colour=red\r\n\r\n[Later]\r\nA=乙\r\n"));
+    m_f->writeBytes(personalFolder() + u8("/a.htm"), "a");
+    m_f->writeBytes(
+        m_f->dataFolder() + u8("personal.tvo"),
+        head + platform::toGb(u8("Number=1\r\nPersonal001=0|甲|0|personal/a.htm|\r\n")) + tail);
+    unload();
+    load();
+    selectEntry(0);
+    control<QLineEdit>("Edit_Caption")->setText(u8("甲改"));
+    click("SpeedButton_SaveEfx");
+    click("SpeedButton_NewEfx");
+    control<QLineEdit>("Edit_Caption")->setText(u8("丙"));
+    control<QPlainTextEdit>("Memo_Code")->setPlainText(u8("c"));
+    click("SpeedButton_SaveEfx");
+    QVERIFY(m_modal->take().isEmpty());
+    QCOMPARE(catalogue(),
+             head +
+                 platform::toGb(u8("Number=2\r\nPersonal001=0|甲改|0|personal/a.htm|\r\n"
+                                   "Personal002=0|丙|0|") +
+                                target(2) + u8("|\r\n")) +
+                 tail);
+    selectEntry(0);
+    click("SpeedButton_MoveDown");
+    m_modal->queue(ModalAnswerer::Answer::Yes);
+    click("SpeedButton_DelEfx");
+    QCOMPARE(catalogue(),
+             head +
+                 platform::toGb(u8("Number=1\r\nPersonal001=0|丙|0|") + target(1) + u8("|\r\n")) +
+                 tail);
+}
+
+void TestPersonalBox::exportAndImportThroughTheBox() {
+    seedOwnEntries();
+    unload();
+    load();
+    QTemporaryDir out;
+    const QString zip = out.filePath(u8("甲.zip"));
+    selectEntry(0);
+    // With an entry selected, Yes exports only that one.
+    m_modal->queue(ModalAnswerer::Answer::Yes);
+    m_modal->onFileDialog([&](QFileDialog *dialog) {
+        QCOMPARE(dialog->objectName(), u8("SaveDialog_Export"));
+        chooseFile(dialog, zip);
+    });
+    QCOMPARE(control<QToolButton>("SpeedButton_ExportEfx")->text(), u8("导出…"));
+    click("SpeedButton_ExportEfx");
+    QList<ModalAnswerer::Box> boxes = m_modal->take();
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[1].icon, QMessageBox::Information);
+    QVERIFY(QFileInfo(zip).isFile());
+
+    m_modal->onFileDialog([&](QFileDialog *dialog) {
+        QCOMPARE(dialog->objectName(), u8("OpenDialog_Import"));
+        chooseFile(dialog, zip);
+    });
+    QCOMPARE(control<QToolButton>("SpeedButton_ImportEfx")->text(), u8("导入…"));
+    click("SpeedButton_ImportEfx");
+    boxes = m_modal->take();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes[0].text.contains(u8("已导入 1 条")) && boxes[0].text.contains(u8("甲（2）")),
+             qPrintable(boxes[0].text));
+    QCOMPARE(listedCaptions(), (QStringList{u8("甲"), u8("乙"), u8("甲（2）")}));
+    QCOMPARE(m_f->readBytes(PersonalEntryPath(3)), platform::toGb(u8("甲的代码")));
+    QVERIFY(PersonalEntryPath(3) != PersonalEntryPath(1));
+    // The editor stayed on what it showed.
+    QCOMPARE(control<QListWidget>("ListBox_Efx")->currentRow(), 0);
+
+    // A folder laid out the same way is chosen by its catalogue.
+    const QString folder = out.filePath(u8("unpacked"));
+    m_f->writeBytes(folder + u8("/personal.tvo"), catalogueBytes({u8("0|丙|0|personal/c.htm|")}));
+    m_f->writeBytes(folder + u8("/personal/c.htm"), platform::toGb(u8("丙的代码")));
+    m_modal->onFileDialog(
+        [&](QFileDialog *dialog) { chooseFile(dialog, folder + u8("/personal.tvo")); });
+    click("SpeedButton_ImportEfx");
+    boxes = m_modal->take();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].icon, QMessageBox::Information);
+    QCOMPARE(listedCaptions(), (QStringList{u8("甲"), u8("乙"), u8("甲（2）"), u8("丙")}));
+    QCOMPARE(m_f->readBytes(PersonalEntryPath(4)), platform::toGb(u8("丙的代码")));
+
+    // A damaged file is refused with the reason and changes nothing.
+    m_modal->onFileDialog([&](QFileDialog *dialog) { chooseFile(dialog, zip); });
+    const QByteArray before = catalogue();
+    m_f->writeBytes(zip, "PK\x03\x04 broken");
+    click("SpeedButton_ImportEfx");
+    boxes = m_modal->take();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].icon, QMessageBox::Critical);
+    QVERIFY2(boxes[0].text.contains(u8("损坏")), qPrintable(boxes[0].text));
+    QCOMPARE(catalogue(), before);
 }
 
 QTEST_MAIN(TestPersonalBox)

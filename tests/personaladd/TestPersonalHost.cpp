@@ -4,6 +4,7 @@
 #include "ModalAnswerer.h"
 
 #include "app/TForm_Main.h"
+#include "catalogue/CatalogueEntry.h"
 #include "platform/AppMessageBox.h"
 #include "platform/Gb2312.h"
 #include "support/ProgramFolderFixture.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -52,6 +54,10 @@ private slots:
     void selectingTheEntryStillSelectedKeepsTheBox();
     void openingTwiceLoadsTheBoxAfresh();
     void missingLibraryGivesTheLoadError();
+    void hostClosingTheBoxKeepsTheEdit_data();
+    void hostClosingTheBoxKeepsTheEdit();
+    void closingTheWindowAsksAndCanBeCalledOff();
+    void savingFindsImagesThatCameWithImportedEffects();
 
 private:
     QWidget *panel() const { return m_form->findChild<QWidget *>(u8("Panel_Code")); }
@@ -241,7 +247,10 @@ void TestPersonalHost::openingTwiceLoadsTheBoxAfresh() {
     QVERIFY(box());
     QVERIFY(box()->isVisible());
     QVERIFY(libraryLoaded());
-    QCOMPARE(boxControl<QLineEdit>("Edit_Caption")->text(), QString());
+    // The host's unload cannot be called off, so the unsaved edit was kept
+    // without a question and comes back with a note.
+    QCOMPARE(boxControl<QLineEdit>("Edit_Caption")->text(), u8("没保存的"));
+    QVERIFY(boxControl<QLabel>("Label_Draft")->isVisible());
     auto *entries = boxControl<QListWidget>("ListBox_Efx");
     QCOMPARE(entries->count(), 1);
     QCOMPARE(entries->item(0)->text(), u8("留下的"));
@@ -261,6 +270,105 @@ void TestPersonalHost::missingLibraryGivesTheLoadError() {
     QVERIFY(!box());
     QCOMPARE(outputEnabled(), QList<bool>(6, true));
     QCOMPARE(code()->toPlainText(), before);
+}
+
+void TestPersonalHost::hostClosingTheBoxKeepsTheEdit_data() {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("selection in the main list") << u8("main list");
+    QTest::newRow("个人特效箱 again") << u8("box again");
+    QTest::newRow("close button") << u8("close button");
+    QTest::newRow("exit item") << u8("exit item");
+}
+
+void TestPersonalHost::hostClosingTheBoxKeepsTheEdit() {
+    QFETCH(QString, path);
+    m_f->writeGb(u8("system/efx.tvo"), u8("[Good]\nNumber=1\nGood001=0|好|0|\n"));
+    m_f->writeGb(u8("system/001.bos"), u8("good code"));
+    QTest::mouseClick(button("ToolButton_Good"), Qt::LeftButton);
+    openBox();
+    addInBox(u8("甲"), u8("a"), QString());
+    boxControl<QLineEdit>("Edit_Caption")->setText(u8("甲改"));
+    const QByteArray before = m_f->readBytes(m_f->dataFolder() + u8("personal.tvo"));
+    QVERIFY(m_modal->take().isEmpty());
+
+    if (path == u8("main list")) {
+        select(0);
+        QCOMPARE(code()->toPlainText(), u8("good code"));
+    } else if (path == u8("box again")) {
+        openBox();
+    } else if (path == u8("close button")) {
+        QTest::mouseClick(button("Image_Close"), Qt::LeftButton);
+    } else {
+        action("menu_Exit")->trigger();
+    }
+    // The host's unload cannot be called off: nothing is asked, nothing
+    // saved, and the edit is kept.
+    QVERIFY(m_modal->take().isEmpty());
+    QCOMPARE(m_f->readBytes(m_f->dataFolder() + u8("personal.tvo")), before);
+    if (path == u8("close button") || path == u8("exit item")) {
+        QVERIFY(!m_form->isVisible());
+        // The next start.
+        m_form.reset();
+        m_form = std::make_unique<TForm_Main>();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    }
+    if (path != u8("box again"))
+        openBox();
+    QCOMPARE(boxControl<QLineEdit>("Edit_Caption")->text(), u8("甲改"));
+    QCOMPARE(boxControl<QListWidget>("ListBox_Efx")->currentRow(), 0);
+    QVERIFY(boxControl<QLabel>("Label_Draft")->isVisible());
+    QVERIFY(m_modal->take().isEmpty());
+}
+
+void TestPersonalHost::closingTheWindowAsksAndCanBeCalledOff() {
+    openBox();
+    addInBox(u8("甲"), u8("a"), QString());
+    boxControl<QLineEdit>("Edit_Caption")->setText(u8("甲改"));
+    const QByteArray before = m_f->readBytes(m_f->dataFolder() + u8("personal.tvo"));
+    QVERIFY(m_modal->take().isEmpty());
+
+    // Closed by the desktop: that can still be called off.
+    m_modal->queue(ModalAnswerer::Answer::Cancel);
+    QVERIFY(!m_form->close());
+    QList<ModalAnswerer::Box> boxes = m_modal->take();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, u8("保存修改吗？"));
+    QCOMPARE(boxes[0].buttons.size(), 3);
+    QVERIFY(m_form->isVisible());
+    QVERIFY(box()->isVisible());
+    QCOMPARE(boxControl<QLineEdit>("Edit_Caption")->text(), u8("甲改"));
+    QCOMPARE(m_f->readBytes(m_f->dataFolder() + u8("personal.tvo")), before);
+
+    m_modal->queue(ModalAnswerer::Answer::Yes);
+    QVERIFY(m_form->close());
+    QCOMPARE(m_modal->take().size(), 1);
+    QVERIFY(!m_form->isVisible());
+    QCOMPARE(EntryCaption(ReadCatalogueEntry(EffectCategory::Personal, 1)), u8("甲改"));
+    QVERIFY(!QFileInfo::exists(m_f->dataFolder() + u8("personal-draft.json")));
+}
+
+void TestPersonalHost::savingFindsImagesThatCameWithImportedEffects() {
+    // An imported entry's image lies in the user's images folder; the
+    // program's own image of another name stays where it is.
+    m_f->writeBytes(m_f->dataFolder() + u8("images/x-2.gif"), "imported picture");
+    m_f->writeBytes(m_f->dataFolder() + u8("personal/i.htm"), "imported code");
+    m_f->writeBytes(m_f->dataFolder() + u8("personal.tvo"),
+                    platform::toGb(u8("[Personal]\r\nNumber=1\r\n"
+                                      "Personal001=0|导入的|2|x-2.gif|a.gif|personal/i.htm|\r\n")));
+    QTest::mouseClick(button("ToolButton_Personal"), Qt::LeftButton);
+    select(0);
+    QCOMPARE(code()->toPlainText(), u8("imported code"));
+    QTemporaryDir out;
+    m_modal->onFileDialog([&](QFileDialog *dialog) {
+        dialog->setDirectory(out.path());
+        dialog->findChild<QLineEdit *>(u8("fileNameEdit"))->setText(u8("page"));
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+    });
+    QTest::mouseClick(button("SpeedButton_Save"), Qt::LeftButton);
+    QVERIFY(m_f->takeMessages().isEmpty());
+    QCOMPARE(m_f->readBytes(out.filePath(u8("x-2.gif"))), QByteArray("imported picture"));
+    QCOMPARE(m_f->readBytes(out.filePath(u8("a.gif"))), QByteArray("GIF89a-a"));
 }
 
 QTEST_MAIN(TestPersonalHost)

@@ -29,13 +29,23 @@ public:
     // is lost.
     QVector<PersonalEntry> read();
 
-    // Replaces the user's catalogue with these entries in one step, making
-    // the data folder when it is missing. False, with the reason in `error`,
-    // when it cannot be written; the old file is then left as it was.
+    // Replaces the entries of the user's catalogue with these in one step,
+    // making the data folder when it is missing. Everything else the file
+    // read last holds (other sections, other keys, comments, blank lines)
+    // is kept as it was. False, with the reason in `error`, when it cannot
+    // be written; the old file is then left as it was.
     bool write(const QVector<PersonalEntry> &entries, QString *error) const;
 
     // The file's bytes for these entries: GB2312, CR LF line ends.
     static QByteArray Format(const QVector<PersonalEntry> &entries);
+    // `base`, a catalogue file's bytes, with the entries of its section
+    // "[Personal]" replaced by these: Number and the keys Personal001 up to
+    // the larger of the old and the new Number go, the new ones take the
+    // place of the first of them (or follow the section's line), and every
+    // other line stays byte for byte, in its order. A file without the
+    // section gets it at its end. A UTF-16 file stays UTF-16; any other is
+    // written as GB2312, as the reader reads it.
+    static QByteArray Format(const QByteArray &base, const QVector<PersonalEntry> &entries);
 
 private:
     QString m_programFolder;
