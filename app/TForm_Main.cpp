@@ -309,10 +309,7 @@ void TForm_Main::BuildLayout() {
     m_code->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_code->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_code->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette codePalette = m_code->palette();
-    codePalette.setColor(QPalette::Base, QColor(0xE6, 0xE6, 0xFF));
-    codePalette.setColor(QPalette::Text, QColor(0xAB, 0x54, 0x54));
-    m_code->setPalette(codePalette);
+    SetCodeBackground(QColor(0xE6, 0xE6, 0xFF));
     m_code->setPlainText(QStringLiteral("\n欢迎使用妙码工坊v4.0！最新版本请到禾川主页 %1 下载。")
                              .arg(QString::fromLatin1(platform::MakerHomePage)));
     m_code->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -410,6 +407,9 @@ void TForm_Main::BuildMenus() {
     MenuItem(m_menuHelp, "N2", QStringLiteral("-"), QString());
     QAction *about = MenuItem(m_menuHelp, "About_Me", QStringLiteral("关于本软件(&A)..."),
                               QStringLiteral("menu-face"));
+    // F1 opens the help from anywhere in the window.
+    softHelp->setShortcut(QKeySequence(Qt::Key_F1));
+    addAction(softHelp);
     connect(softHelp, &QAction::triggered, this, &TForm_Main::SpeedButton_HelpClick);
     connect(mail, &QAction::triggered, this, &TForm_Main::SpeedButton_EmailClick);
     connect(homePage, &QAction::triggered, this, &TForm_Main::SpeedButton_HomePageClick);
@@ -498,9 +498,16 @@ void TForm_Main::Set_ColorClick() {
     if (m_colorDialog->exec() != QDialog::Accepted)
         return;
     m_lastColor = m_colorDialog->selectedColor();
-    QPalette p = m_code->palette();
-    p.setColor(QPalette::Base, m_lastColor);
-    m_code->setPalette(p);
+    SetCodeBackground(m_lastColor);
+}
+
+void TForm_Main::SetCodeBackground(const QColor &color) {
+    // The window's style sheet governs how its children are drawn: a palette
+    // set on the pane alone would be overridden by the style's own, so the
+    // pane's colours are given as a style sheet of its own.
+    m_code->setStyleSheet(
+        QStringLiteral("QPlainTextEdit#RichEdit_Code { background: %1; color: %2; }")
+            .arg(color.name(), QColor(0xAB, 0x54, 0x54).name()));
 }
 
 void TForm_Main::SpeedButton_HelpClick() {

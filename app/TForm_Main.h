@@ -65,6 +65,7 @@ protected:
 private:
     void BuildLayout();
     void BuildMenus();
+    void SetCodeBackground(const QColor &color);
     QFrame *Panel(const char *name, QWidget *parent, const QColor &color = QColor());
     QToolButton *SpeedButton(const char *name, QWidget *parent, const QRect &geometry,
                              const QString &caption, const QString &glyph);
