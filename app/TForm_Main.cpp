@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QColorDialog>
+#include <QCursor>
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -217,6 +218,10 @@ void TForm_Main::BuildLayout() {
         button->setFixedSize(79, 20);
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
+        // The pointer may have left the title for the menu and gone on from
+        // there without the title being told.
+        connect(menu, &QMenu::aboutToHide, this, &TForm_Main::ClearStaleHover,
+                Qt::QueuedConnection);
         toolBar1->addWidget(button);
     }
 
@@ -421,6 +426,29 @@ void TForm_Main::FormCreate() {
     m_host->PluginActive = false;
     m_host->CurrentEffectIsPlugin = false;
     m_host->LastEffectIndex = -1;
+}
+
+bool TForm_Main::event(QEvent *event) {
+    // While a dialog or a menu blocked the window, the window system's
+    // crossing events did not reach it: the button the pointer was on when
+    // the menu opened never heard that the pointer left.
+    if (event->type() == QEvent::WindowUnblocked)
+        QMetaObject::invokeMethod(this, &TForm_Main::ClearStaleHover, Qt::QueuedConnection);
+    return QWidget::event(event);
+}
+
+void TForm_Main::ClearStaleHover() {
+    const QPoint pointer = QCursor::pos();
+    const QList<QToolButton *> buttons = findChildren<QToolButton *>();
+    for (QToolButton *button : buttons) {
+        if (!button->testAttribute(Qt::WA_UnderMouse) ||
+            button->rect().contains(button->mapFromGlobal(pointer)))
+            continue;
+        button->setAttribute(Qt::WA_UnderMouse, false);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(button, &leave);
+        button->update();
+    }
 }
 
 bool TForm_Main::eventFilter(QObject *watched, QEvent *event) {

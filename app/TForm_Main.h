@@ -60,12 +60,15 @@ public:
     void SpeedButton_EmailClick();
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildLayout();
     void BuildMenus();
     void SetCodeBackground(const QColor &color);
+    // Takes the hover frame off buttons the pointer is no longer on.
+    void ClearStaleHover();
     QFrame *Panel(const char *name, QWidget *parent, const QColor &color = QColor());
     QToolButton *SpeedButton(const char *name, QWidget *parent, const QRect &geometry,
                              const QString &caption, const QString &glyph);
