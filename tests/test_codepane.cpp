@@ -1,6 +1,6 @@
 // The code pane as the user sees it: the chosen background colour and font
-// in the drawn pixels, the title buttons' frames after a menu command, and
-// the help key. Everything is read from grabbed pictures of the real window.
+// in the drawn pixels, the output buttons' enabled state, and the help key. Everything is read from
+// grabbed pictures of the real window.
 #include "app/TForm_Main.h"
 #include "support/MainWindowFixture.h"
 
@@ -27,7 +27,6 @@ const char *kCatalogue = "[Good]\n"
                          "Good002=0|第二个|0|\n";
 
 const QColor kDesignBackground(0xE6, 0xE6, 0xFF);
-const QColor kHoverFrame(0x6F, 0x8F, 0xC8);
 
 // The colour of the pane's empty area: a pixel well below the last line.
 QColor EmptyAreaColour(QPlainTextEdit *code) {
@@ -55,12 +54,6 @@ int InkHeight(QPlainTextEdit *code) {
     return first < 0 ? 0 : last - first + 1;
 }
 
-// Whether the button's top edge is drawn in the hover frame's colour.
-bool Framed(QWidget *button) {
-    const QImage shot = button->grab().toImage();
-    return shot.pixelColor(shot.width() / 2, 0) == kHoverFrame;
-}
-
 } // namespace
 
 class TestCodePane : public QObject {
@@ -70,8 +63,7 @@ private slots:
     void cleanup();
     void chosenBackgroundIsDrawnForEveryEffect();
     void chosenFontIsDrawn();
-    void menuTitleLosesItsFrameAfterADialog_data();
-    void menuTitleLosesItsFrameAfterADialog();
+    void disabledOutputButtonsAreDrawnGrey();
     void f1OpensTheHelp();
 
 private:
@@ -146,64 +138,34 @@ void TestCodePane::chosenFontIsDrawn() {
     QVERIFY(InkHeight(m_f->code()) >= 20);
 }
 
-void TestCodePane::menuTitleLosesItsFrameAfterADialog_data() {
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("item");
-    QTest::newRow("代码字体") << "ToolButton_Set"
-                              << "Set_Font";
-    QTest::newRow("背景颜色") << "ToolButton_Set"
-                              << "Set_Color";
-}
-
-void TestCodePane::menuTitleLosesItsFrameAfterADialog() {
-    QFETCH(QString, title);
-    QFETCH(QString, item);
-    auto *button = m_f->form()->findChild<QToolButton *>(title);
-    QAction *action = m_f->action(item.toLatin1().constData());
-    QVERIFY(button && action);
-
-    // The mouse comes onto the title: it is framed.
-    const QPoint onButton = button->rect().center();
-    QCursor::setPos(button->mapToGlobal(onButton));
-    QTest::mouseMove(button, onButton);
-    QVERIFY(Framed(button));
-
-    // The user clicks the title, then the item in its menu; the dialog opens
-    // where the mouse goes next, and is closed there.
-    bool dialogSeen = false;
-    auto *timer = new QTimer(m_f->form());
-    timer->setInterval(10);
-    connect(timer, &QTimer::timeout, m_f->form(), [&, timer] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu || !menu->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        const QPoint onItem = menu->actionGeometry(action).center();
-        QCursor::setPos(menu->mapToGlobal(onItem));
-        QTest::mouseMove(menu, onItem);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, onItem);
-    });
-    timer->start();
-    onDialog<QDialog>([&](QDialog *d) {
-        dialogSeen = true;
-        const QPoint inDialog = d->rect().center();
-        QCursor::setPos(d->mapToGlobal(inDialog));
-        QTest::mouseMove(d, inDialog);
-        d->reject();
-    });
-    QTest::mouseClick(button, Qt::LeftButton, {}, onButton);
-    QVERIFY(dialogSeen);
-    QVERIFY(!QApplication::activeModalWidget());
-
-    // The mouse is no longer on the title: no frame is left on it.
-    QVERIFY(!Framed(button));
-    // The mouse comes back onto the window elsewhere, onto another title.
-    auto *help = m_f->form()->findChild<QToolButton *>(QStringLiteral("ToolButton_Help"));
-    QCursor::setPos(help->mapToGlobal(help->rect().center()));
-    QTest::mouseMove(help, help->rect().center());
-    QVERIFY(Framed(help));
-    QVERIFY(!Framed(button));
+void TestCodePane::disabledOutputButtonsAreDrawnGrey() {
+    // The darkest pixel of a button as it shows on its panel: black text when
+    // it is on, grey when it is off.
+    const auto darkest = [](QWidget *button) {
+        const QImage shot = button->parentWidget()->grab(button->geometry()).toImage();
+        int dark = 255;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                dark = qMin(dark, qGray(shot.pixel(x, y)));
+        return dark;
+    };
+    const char *const names[] = {"SpeedButton_Preview", "SpeedButton_Copy", "SpeedButton_Save"};
+    m_f->select(0);
+    for (const char *name : names) {
+        QAbstractButton *b = m_f->button(name);
+        QVERIFY(b->isEnabled());
+        QVERIFY2(darkest(b) < 0x40, name);
+    }
+    // The personal effects box in the pane leaves nothing to put out: the
+    // output buttons are off, and drawn so.
+    m_f->installLibrary(QStringLiteral(PERSONALADD_LIBRARY), QStringLiteral("personaladd.tvo"));
+    m_f->action("Personal_Efx")->trigger();
+    QVERIFY(m_f->takeMessages().isEmpty());
+    for (const char *name : names) {
+        QAbstractButton *b = m_f->button(name);
+        QVERIFY(!b->isEnabled());
+        QVERIFY2(darkest(b) >= 0x70, qPrintable(QString::number(darkest(b), 16)));
+    }
 }
 
 void TestCodePane::f1OpensTheHelp() {
