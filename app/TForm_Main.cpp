@@ -6,6 +6,7 @@
 #include "app/TForm_About.h"
 #include "catalogue/CategoryBrowser.h"
 #include "catalogue/EffectListModel.h"
+#include "highlight/CodeHighlighter.h"
 #include "host/EffectHost.h"
 #include "output/EffectOutput.h"
 #include "platform/DesktopShell.h"
@@ -317,6 +318,9 @@ void TForm_Main::BuildLayout() {
     SetCodeBackground(QColor(0xE6, 0xE6, 0xFF));
     m_code->setPlainText(QStringLiteral("\n欢迎使用妙码工坊v4.0！最新版本请到禾川主页 %1 下载。")
                              .arg(QString::fromLatin1(platform::MakerHomePage)));
+    // The first code shown, and everything after it, is coloured.
+    connect(m_code, &QPlainTextEdit::textChanged, this, &TForm_Main::AttachHighlighter,
+            Qt::SingleShotConnection);
     m_code->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_code, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_menuCode->popup(m_code->mapToGlobal(pos)); });
@@ -371,11 +375,16 @@ void TForm_Main::BuildMenus() {
                              QStringLiteral("menu-font"));
     QAction *color = MenuItem(m_menuSet, "Set_Color", QStringLiteral("背景颜色(&C)..."),
                               QStringLiteral("menu-color"));
+    QAction *highlight =
+        MenuItem(m_menuSet, "Set_Highlight", QStringLiteral("语法着色(&H)"), QString());
+    highlight->setCheckable(true);
+    highlight->setChecked(true);
     MenuItem(m_menuSet, "N1", QStringLiteral("-"), QString());
     QAction *exit = MenuItem(m_menuSet, "menu_Exit", QStringLiteral("退出程序(&X)"),
                              QStringLiteral("menu-exit"));
     connect(font, &QAction::triggered, this, &TForm_Main::Set_FontClick);
     connect(color, &QAction::triggered, this, &TForm_Main::Set_ColorClick);
+    connect(highlight, &QAction::toggled, this, &TForm_Main::Set_HighlightClick);
     connect(exit, &QAction::triggered, this, &TForm_Main::Image_CloseClick);
 
     QAction *copy =
@@ -529,7 +538,34 @@ void TForm_Main::Set_ColorClick() {
     SetCodeBackground(m_lastColor);
 }
 
+void TForm_Main::Set_HighlightClick(bool on) {
+    // Like the font and the colour, the choice lasts until the program ends.
+    m_highlight = on;
+    if (!m_highlighter)
+        return;
+    if (on) {
+        m_highlighter->setDocument(m_code->document());
+        m_highlighter->rehighlight();
+    } else {
+        m_highlighter->setDocument(nullptr); // takes the colours off
+    }
+}
+
+void TForm_Main::AttachHighlighter() {
+    if (m_highlighter)
+        return;
+    m_highlighter = new CodeHighlighter(this);
+    m_highlighter->SetBackground(m_codeBackground);
+    if (m_highlight) {
+        m_highlighter->setDocument(m_code->document());
+        m_highlighter->rehighlight();
+    }
+}
+
 void TForm_Main::SetCodeBackground(const QColor &color) {
+    m_codeBackground = color;
+    if (m_highlighter)
+        m_highlighter->SetBackground(color);
     // The window's style sheet governs how its children are drawn: a palette
     // set on the pane alone would be overridden by the style's own, so the
     // pane's colours are given as a style sheet of its own.

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class CategoryBrowser;
+class CodeHighlighter;
 class EffectHost;
 class EffectOutput;
 class QAbstractButton;
@@ -53,6 +54,7 @@ public:
 
     void Set_FontClick();
     void Set_ColorClick();
+    void Set_HighlightClick(bool on);
     void SpeedButton_HelpClick();
     void About_MeClick();
     void Image_TarvoClick();
@@ -69,6 +71,7 @@ private:
     void SetCodeBackground(const QColor &color);
     // Takes the hover frame off buttons the pointer is no longer on.
     void ClearStaleHover();
+    void AttachHighlighter();
     QFrame *Panel(const char *name, QWidget *parent, const QColor &color = QColor());
     QToolButton *SpeedButton(const char *name, QWidget *parent, const QRect &geometry,
                              const QString &caption, const QString &glyph);
@@ -98,6 +101,10 @@ private:
     // colour and font chosen last.
     QColor m_lastColor = Qt::black;
     QFont m_lastFont{QStringLiteral("MS Sans Serif"), 8};
+    // Syntax colouring: made when the pane first shows code, not at start.
+    CodeHighlighter *m_highlighter = nullptr;
+    bool m_highlight = true;
+    QColor m_codeBackground;
 
     CategoryBrowser *m_browser = nullptr;
     EffectHost *m_host = nullptr;

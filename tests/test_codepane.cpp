@@ -2,16 +2,20 @@
 // in the drawn pixels, the output buttons' enabled state, and the help key. Everything is read from
 // grabbed pictures of the real window.
 #include "app/TForm_Main.h"
+#include "highlight/CodeHighlighter.h"
+#include "host/EffectHost.h"
 #include "support/MainWindowFixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QFile>
 #include <QFontDialog>
 #include <QImage>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -22,9 +26,17 @@
 namespace {
 
 const char *kCatalogue = "[Good]\n"
-                         "Number=2\n"
+                         "Number=4\n"
                          "Good001=0|第一个|0|\n"
-                         "Good002=0|第二个|0|\n";
+                         "Good002=0|第二个|0|\n"
+                         "Good003=0|网页|0|\n"
+                         "Good004=1|菜单|0|slipmenu.tvo|\n";
+
+// An effect with a tag, an attribute, plain text, and a script.
+const char *kPage = "<p class=\"x\">文字文字文字</p>\n"
+                    "<script>\n"
+                    "var n = 1; if (n) { n = 2; }\n"
+                    "</script>\n";
 
 const QColor kDesignBackground(0xE6, 0xE6, 0xFF);
 
@@ -33,6 +45,22 @@ QColor EmptyAreaColour(QPlainTextEdit *code) {
     const QImage shot = code->viewport()->grab().toImage();
     return shot.pixelColor(shot.width() - 8, shot.height() - 8);
 }
+
+// How many pixels of the pane show `colour`.
+int Pixels(QPlainTextEdit *code, const QColor &colour) {
+    const QImage shot = code->viewport()->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            n += shot.pixelColor(x, y) == colour;
+    return n;
+}
+
+QColor RoleColour(CodeHighlighter::Role role, bool dark = false) {
+    return CodeHighlighter::RoleColour(role, dark);
+}
+
+const QColor kPlainText(0xAB, 0x54, 0x54);
 
 // Rows of the pane's first text lines that hold pixels other than the
 // background: the height of the ink of the drawn text.
@@ -65,6 +93,10 @@ private slots:
     void chosenFontIsDrawn();
     void disabledOutputButtonsAreDrawnGrey();
     void f1OpensTheHelp();
+    void codeIsColouredAndCanBeTurnedOff();
+    void darkBackgroundGetsTheLightColours();
+    void colouringLeavesTheTextAlone();
+    void generatedPageIsColoured();
 
 private:
     // Runs `answer` on the next visible modal dialog of type T.
@@ -91,6 +123,8 @@ void TestCodePane::init() {
     m_f->writeGb("system/efx.tvo", QString::fromUtf8(kCatalogue));
     m_f->writeGb("system/001.bos", QStringLiteral("第一个特效"));
     m_f->writeGb("system/002.bos", QStringLiteral("第二个特效"));
+    m_f->writeGb("system/003.bos", QString::fromUtf8(kPage));
+    m_f->installLibrary(QStringLiteral(SLIPMENU_LIBRARY), QStringLiteral("slipmenu.tvo"));
     m_f->open();
     QVERIFY(QTest::qWaitForWindowExposed(m_f->form()));
 }
@@ -180,6 +214,88 @@ void TestCodePane::f1OpensTheHelp() {
     }
     QVERIFY(help);
     help->close();
+}
+
+void TestCodePane::codeIsColouredAndCanBeTurnedOff() {
+    using Role = CodeHighlighter::Role;
+    QAction *item = m_f->action("Set_Highlight");
+    QVERIFY(item);
+    QCOMPARE(item->text(), QStringLiteral("语法着色(&H)"));
+    QVERIFY(item->isCheckable() && item->isChecked());
+    m_f->select(2);
+    QCOMPARE(m_f->codeText(), QString::fromUtf8(kPage));
+    const int plain = Pixels(m_f->code(), kPlainText);
+    QVERIFY(plain > 20); // the text between the tags keeps the pane's colour
+    for (Role role :
+         {Role::Tag, Role::AttributeName, Role::AttributeValue, Role::Keyword, Role::Number})
+        QVERIFY2(Pixels(m_f->code(), RoleColour(role)) > 5, qPrintable(RoleColour(role).name()));
+
+    item->trigger(); // off: everything in the pane's one colour
+    QVERIFY(!item->isChecked());
+    for (Role role : {Role::Tag, Role::AttributeName, Role::Keyword, Role::Number})
+        QCOMPARE(Pixels(m_f->code(), RoleColour(role)), 0);
+    QVERIFY(Pixels(m_f->code(), kPlainText) > plain);
+    m_f->select(0);
+    m_f->select(2); // stays off for the next effect
+    QCOMPARE(Pixels(m_f->code(), RoleColour(Role::Tag)), 0);
+
+    item->trigger(); // on again
+    QVERIFY(Pixels(m_f->code(), RoleColour(Role::Tag)) > 5);
+    QCOMPARE(Pixels(m_f->code(), kPlainText), plain);
+
+    // Not stored: a new window starts with it on.
+    m_f->open();
+    QVERIFY(m_f->action("Set_Highlight")->isChecked());
+}
+
+void TestCodePane::darkBackgroundGetsTheLightColours() {
+    using Role = CodeHighlighter::Role;
+    m_f->select(2);
+    onDialog<QColorDialog>([&](QColorDialog *d) {
+        d->setCurrentColor(QColor(0x20, 0x20, 0x40));
+        d->accept();
+    });
+    m_f->action("Set_Color")->trigger();
+    QCOMPARE(EmptyAreaColour(m_f->code()), QColor(0x20, 0x20, 0x40));
+    QVERIFY(Pixels(m_f->code(), RoleColour(Role::Tag, true)) > 5);
+    QVERIFY(Pixels(m_f->code(), RoleColour(Role::Keyword, true)) > 5);
+    QCOMPARE(Pixels(m_f->code(), RoleColour(Role::Tag, false)), 0);
+
+    onDialog<QColorDialog>([&](QColorDialog *d) {
+        d->setCurrentColor(QColor(0xFF, 0xFF, 0xCC));
+        d->accept();
+    });
+    m_f->action("Set_Color")->trigger();
+    QVERIFY(Pixels(m_f->code(), RoleColour(Role::Tag, false)) > 5);
+    QCOMPARE(Pixels(m_f->code(), RoleColour(Role::Tag, true)), 0);
+}
+
+void TestCodePane::colouringLeavesTheTextAlone() {
+    m_f->select(2);
+    const QString text = QString::fromUtf8(kPage);
+    // The whole effect, as 复制特效 copies it.
+    QTest::mouseClick(m_f->button("SpeedButton_Copy"), Qt::LeftButton);
+    QCOMPARE(QApplication::clipboard()->text(), text);
+    // A selection, as 复制 copies it: no colours go with it.
+    m_f->code()->selectAll();
+    m_f->action("Code_Copy")->trigger();
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    QCOMPARE(data->text(), text);
+    const QString html = data->html().toLower();
+    for (int r = 0; r < CodeHighlighter::RoleCount; ++r)
+        QVERIFY(!html.contains(RoleColour(CodeHighlighter::Role(r)).name()));
+}
+
+void TestCodePane::generatedPageIsColoured() {
+    m_f->select(3);
+    QVERIFY(m_f->form()->host()->PluginActive);
+    QTest::mouseClick(m_f->button("SpeedButton_Copy"), Qt::LeftButton);
+    QVERIFY(m_f->codeText().contains(QStringLiteral("<script")));
+    QCOMPARE(QApplication::clipboard()->text(), m_f->codeText());
+    // The copy leaves the page selected; a click in the pane drops that.
+    QTest::mouseClick(m_f->code()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(!m_f->code()->textCursor().hasSelection());
+    QVERIFY(Pixels(m_f->code(), RoleColour(CodeHighlighter::Role::Tag)) > 5);
 }
 
 QTEST_MAIN(TestCodePane)
