@@ -544,10 +544,9 @@ void TForm_Main::Set_HighlightClick(bool on) {
     if (!m_highlighter)
         return;
     if (on) {
-        m_highlighter->setDocument(m_code->document());
-        m_highlighter->rehighlight();
+        m_highlighter->Attach(m_code->document());
     } else {
-        m_highlighter->setDocument(nullptr); // takes the colours off
+        m_highlighter->Attach(nullptr); // takes the colours off
     }
 }
 
@@ -556,10 +555,8 @@ void TForm_Main::AttachHighlighter() {
         return;
     m_highlighter = new CodeHighlighter(this);
     m_highlighter->SetBackground(m_codeBackground);
-    if (m_highlight) {
-        m_highlighter->setDocument(m_code->document());
-        m_highlighter->rehighlight();
-    }
+    if (m_highlight)
+        m_highlighter->Attach(m_code->document());
 }
 
 void TForm_Main::SetCodeBackground(const QColor &color) {

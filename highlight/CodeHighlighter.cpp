@@ -1,6 +1,8 @@
 #include "highlight/CodeHighlighter.h"
 
 #include <QStringView>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <QTextDocument>
 #include <cmath>
@@ -76,15 +78,25 @@ bool IsIdentifierChar(QChar c) {
 }
 
 bool IsJsKeyword(QStringView word) {
-    static const char16_t *const keywords[] = {
-        u"async",    u"await",      u"break",   u"case",   u"catch",    u"class",  u"const",
-        u"continue", u"debugger",   u"default", u"delete", u"do",       u"else",   u"export",
-        u"extends",  u"false",      u"finally", u"for",    u"function", u"if",     u"import",
-        u"in",       u"instanceof", u"let",     u"new",    u"null",     u"return", u"super",
-        u"switch",   u"this",       u"throw",   u"true",   u"try",      u"typeof", u"undefined",
-        u"var",      u"void",       u"while",   u"with",   u"yield"};
-    for (const char16_t *k : keywords) {
-        if (word == QStringView(k))
+    static const QLatin1String keywords[] = {
+        QLatin1String("async"),    QLatin1String("await"),      QLatin1String("break"),
+        QLatin1String("case"),     QLatin1String("catch"),      QLatin1String("class"),
+        QLatin1String("const"),    QLatin1String("continue"),   QLatin1String("debugger"),
+        QLatin1String("default"),  QLatin1String("delete"),     QLatin1String("do"),
+        QLatin1String("else"),     QLatin1String("export"),     QLatin1String("extends"),
+        QLatin1String("false"),    QLatin1String("finally"),    QLatin1String("for"),
+        QLatin1String("function"), QLatin1String("if"),         QLatin1String("import"),
+        QLatin1String("in"),       QLatin1String("instanceof"), QLatin1String("let"),
+        QLatin1String("new"),      QLatin1String("null"),       QLatin1String("return"),
+        QLatin1String("super"),    QLatin1String("switch"),     QLatin1String("this"),
+        QLatin1String("throw"),    QLatin1String("true"),       QLatin1String("try"),
+        QLatin1String("typeof"),   QLatin1String("undefined"),  QLatin1String("var"),
+        QLatin1String("void"),     QLatin1String("while"),      QLatin1String("with"),
+        QLatin1String("yield")};
+    if (word.size() < 2 || word.size() > 10 || !word.front().isLower())
+        return false;
+    for (const QLatin1String &k : keywords) {
+        if (k.size() == word.size() && word == k)
             return true;
     }
     return false;
@@ -491,6 +503,24 @@ CodeHighlighter::CodeHighlighter(QObject *parent) : QSyntaxHighlighter(parent) {
     ApplyColours();
 }
 
+void CodeHighlighter::Attach(QTextDocument *document) {
+    if (QTextDocument *old = this->document())
+        disconnect(old, &QTextDocument::contentsChange, this, &CodeHighlighter::StartPass);
+    // Connected before the highlighter's own handler, so each pass starts
+    // with a fresh budget.
+    if (document)
+        connect(document, &QTextDocument::contentsChange, this, &CodeHighlighter::StartPass);
+    setDocument(document);
+    if (document) {
+        // Colours the document now rather than at the next turn of the event
+        // loop, where QSyntaxHighlighter would; an edit made before that turn
+        // would otherwise be left to its full pass.
+        StartPass();
+        if (!QMetaObject::invokeMethod(this, "_q_delayedRehighlight", Qt::DirectConnection))
+            rehighlight();
+    }
+}
+
 bool CodeHighlighter::IsDarkBackground(const QColor &background) {
     // Where black text and white text read equally well.
     return Luminance(background) < 0.179;
@@ -525,8 +555,10 @@ void CodeHighlighter::SetBackground(const QColor &background) {
         return;
     m_forDarkBackground = dark;
     ApplyColours();
-    if (document())
+    if (document()) {
+        StartPass();
         rehighlight();
+    }
 }
 
 void CodeHighlighter::ApplyColours() {
@@ -536,8 +568,41 @@ void CodeHighlighter::ApplyColours() {
     }
 }
 
+void CodeHighlighter::StartPass() {
+    // A change of the text colours the lines from the change on up to the
+    // budget at once; the rest follows while the program is idle.
+    m_budget = FirstBudget;
+}
+
+void CodeHighlighter::ContinuePass() {
+    m_continueQueued = false;
+    QTextDocument *doc = document();
+    if (!doc)
+        return;
+    QTextBlock block = doc->findBlockByNumber(m_firstPending);
+    while (block.isValid() && block.userState() != Pending)
+        block = block.next();
+    if (!block.isValid())
+        return;
+    m_budget = SliceBudget;
+    rehighlightBlock(block);
+}
+
 void CodeHighlighter::highlightBlock(const QString &text) {
     const int previous = previousBlockState();
+    if (previous == Pending || m_budget <= 0) {
+        // Not reached yet: plain until the idle pass comes to it.
+        setCurrentBlockState(Pending);
+        const int number = currentBlock().blockNumber();
+        if (!m_continueQueued || number < m_firstPending)
+            m_firstPending = number;
+        if (!m_continueQueued) {
+            m_continueQueued = true;
+            QMetaObject::invokeMethod(this, &CodeHighlighter::ContinuePass, Qt::QueuedConnection);
+        }
+        return;
+    }
+    m_budget -= int(text.size()) + 1;
     if (text.size() > LongLine) {
         // Left plain; what was open before it is taken to go on after it.
         setCurrentBlockState(previous);

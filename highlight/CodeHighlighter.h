@@ -33,7 +33,19 @@ public:
     // The format property that names the role of a coloured range.
     static constexpr int RoleProperty = QTextFormat::UserProperty + 1;
 
+    // Characters coloured at once after a change; the lines beyond are
+    // coloured in slices of SliceBudget while the program is idle.
+    static constexpr int FirstBudget = 4 * 1024;
+    static constexpr int SliceBudget = 64 * 1024;
+    // The block state of a line not coloured yet.
+    static constexpr int Pending = -2;
+
     explicit CodeHighlighter(QObject *parent = nullptr);
+
+    // Colours `document` (nullptr: takes the colours off the one coloured).
+    void Attach(QTextDocument *document);
+    // Whether lines are still waiting to be coloured.
+    bool HasPendingLines() const { return m_continueQueued; }
 
     // Chooses the colour set that reads well on `background`: the dark set
     // on light backgrounds, the light set on dark ones.
@@ -50,7 +62,12 @@ protected:
 
 private:
     void ApplyColours();
+    void StartPass();
+    void ContinuePass();
 
     bool m_forDarkBackground = false;
+    int m_budget = FirstBudget;
+    int m_firstPending = 0;
+    bool m_continueQueued = false;
     std::array<QTextCharFormat, RoleCount> m_formats;
 };

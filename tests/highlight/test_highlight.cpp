@@ -3,7 +3,9 @@
 // sets' contrast on light and dark backgrounds.
 #include "highlight/CodeHighlighter.h"
 
+#include <QPlainTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QtTest>
@@ -55,6 +57,7 @@ private slots:
     void roles_data();
     void roles();
     void longLinesArePlainAndKeepTheState();
+    void largeDocumentsAreFinishedWhileIdle();
     void coloursReadWellOnTheirBackgrounds_data();
     void coloursReadWellOnTheirBackgrounds();
     void darkBackgroundSwitchesTheSet();
@@ -136,6 +139,55 @@ void TestHighlight::longLinesArePlainAndKeepTheState() {
     QCOMPARE(lines[1], QString(line.size(), QLatin1Char('.')));
     QCOMPARE(lines[2], QStringLiteral("ccc."));         // still inside the comment
     QCOMPARE(lines[3].left(4), QStringLiteral("ttt.")); // a line at the limit is read
+}
+
+void TestHighlight::largeDocumentsAreFinishedWhileIdle() {
+    // Far more than is coloured at once: a script whose comment is opened
+    // before the first budget runs out and closed long after it.
+    QString code = QStringLiteral("<script>\n/*\n");
+    while (code.size() < 3 * CodeHighlighter::FirstBudget + CodeHighlighter::SliceBudget)
+        code += QStringLiteral("comment line\n");
+    code += QStringLiteral("*/ var x = 1;\n</script>\n<p>");
+    QTextDocument document;
+    // Laid out as the code pane lays it out; changes are reported from now on.
+    document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+    document.setPlainText(code);
+    CodeHighlighter highlighter;
+    highlighter.Attach(&document);
+    const auto lineRoles = [&](int number) {
+        const QTextBlock block = document.findBlockByNumber(number);
+        QString line(block.length() - 1, QLatin1Char('.'));
+        for (const QTextLayout::FormatRange &range : block.layout()->formats())
+            for (int i = range.start; i < range.start + range.length && i < line.size(); ++i)
+                line[i] = QLatin1Char(
+                    kLetters[range.format.property(CodeHighlighter::RoleProperty).toInt()]);
+        return line;
+    };
+    const int last = document.blockCount() - 1;
+    QCOMPARE(lineRoles(0), QStringLiteral("tttttttt"));
+    QCOMPARE(lineRoles(2), QStringLiteral("cccccccccccc"));
+    QVERIFY(highlighter.HasPendingLines());
+    QCOMPARE(lineRoles(last), QStringLiteral("..."));               // not reached yet
+    QCOMPARE(lineRoles(last - 2), QStringLiteral(".............")); // plain so far
+    int turns = 0;
+    while (highlighter.HasPendingLines()) {
+        QCoreApplication::processEvents();
+        ++turns;
+    }
+    QVERIFY(turns >= 2); // in slices, not all at once
+    QCOMPARE(lineRoles(last - 3), QStringLiteral("cccccccccccc"));
+    QCOMPARE(lineRoles(last - 2), QStringLiteral("cc.kkk.....n."));
+    QCOMPARE(lineRoles(last - 1), QStringLiteral("ttttttttt"));
+    QCOMPARE(lineRoles(last), QStringLiteral("ttt"));
+
+    // An edit near the top colours again from there, and the rest follows.
+    QTextCursor cursor(document.findBlockByNumber(1));
+    cursor.insertText(QStringLiteral("x = 2; "));
+    QCOMPARE(lineRoles(1), QStringLiteral("....n..cc"));
+    while (highlighter.HasPendingLines())
+        QCoreApplication::processEvents();
+    QCOMPARE(lineRoles(last - 2), QStringLiteral("cc.kkk.....n."));
+    QCOMPARE(lineRoles(last), QStringLiteral("ttt"));
 }
 
 void TestHighlight::coloursReadWellOnTheirBackgrounds_data() {
