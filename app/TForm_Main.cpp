@@ -563,12 +563,15 @@ void TForm_Main::SetCodeBackground(const QColor &color) {
     m_codeBackground = color;
     if (m_highlighter)
         m_highlighter->SetBackground(color);
-    // The window's style sheet governs how its children are drawn: a palette
-    // set on the pane alone would be overridden by the style's own, so the
-    // pane's colours are given as a style sheet of its own.
-    m_code->setStyleSheet(
-        QStringLiteral("QPlainTextEdit#RichEdit_Code { background: %1; color: %2; }")
-            .arg(color.name(), QColor(0xAB, 0x54, 0x54).name()));
+    // The pane draws its background through its viewport, and under the
+    // window's style sheet the viewport keeps the palette it was polished
+    // with: the colours go to both.
+    for (QWidget *w : {static_cast<QWidget *>(m_code), m_code->viewport()}) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, color);
+        p.setColor(QPalette::Text, QColor(0xAB, 0x54, 0x54));
+        w->setPalette(p);
+    }
 }
 
 void TForm_Main::SpeedButton_HelpClick() {
