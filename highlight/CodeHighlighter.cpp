@@ -503,6 +503,12 @@ CodeHighlighter::CodeHighlighter(QObject *parent) : QSyntaxHighlighter(parent) {
     ApplyColours();
 }
 
+CodeHighlighter::~CodeHighlighter() {
+    // Leaving the document clears its colours, which the document reports as
+    // a change: the handler of this class must be gone by then.
+    Attach(nullptr);
+}
+
 void CodeHighlighter::Attach(QTextDocument *document) {
     if (QTextDocument *old = this->document())
         disconnect(old, &QTextDocument::contentsChange, this, &CodeHighlighter::StartPass);

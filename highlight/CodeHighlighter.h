@@ -41,6 +41,7 @@ public:
     static constexpr int Pending = -2;
 
     explicit CodeHighlighter(QObject *parent = nullptr);
+    ~CodeHighlighter() override;
 
     // Colours `document` (nullptr: takes the colours off the one coloured).
     void Attach(QTextDocument *document);
