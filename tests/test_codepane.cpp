@@ -92,6 +92,7 @@ private slots:
     void chosenBackgroundIsDrawnForEveryEffect();
     void chosenFontIsDrawn();
     void disabledOutputButtonsAreDrawnGrey();
+    void countLabelIsDrawnInItsColour();
     void f1OpensTheHelp();
     void codeIsColouredAndCanBeTurnedOff();
     void darkBackgroundGetsTheLightColours();
@@ -200,6 +201,22 @@ void TestCodePane::disabledOutputButtonsAreDrawnGrey() {
         QVERIFY(!b->isEnabled());
         QVERIFY2(darkest(b) >= 0x70, qPrintable(QString::number(darkest(b), 16)));
     }
+}
+
+void TestCodePane::countLabelIsDrawnInItsColour() {
+    // The text's darkest pixel is the label's colour, #804040 (its edges are
+    // smoothed into the panel's grey).
+    auto *label = m_f->form()->findChild<QWidget *>(QStringLiteral("Label_EfxNumber"));
+    QVERIFY(label);
+    const QImage shot = label->parentWidget()->grab(label->geometry()).toImage();
+    QColor darkest(Qt::white);
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (qGray(shot.pixel(x, y)) < qGray(darkest.rgb()))
+                darkest = shot.pixelColor(x, y);
+    QVERIFY2(qAbs(darkest.red() - 0x80) <= 8 && qAbs(darkest.green() - 0x40) <= 8 &&
+                 qAbs(darkest.blue() - 0x40) <= 8,
+             qPrintable(darkest.name()));
 }
 
 void TestCodePane::f1OpensTheHelp() {
