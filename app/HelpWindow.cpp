@@ -159,6 +159,13 @@ HelpWindow::HelpWindow(std::unique_ptr<ChmFile> chm, QWidget *parent)
     m_home->setObjectName(QStringLiteral("Action_Home"));
     m_home->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
 
+    // Esc closes the window, as it does the system's help viewer.
+    auto *close = new QAction(this);
+    close->setObjectName(QStringLiteral("Action_Close"));
+    close->setShortcut(QKeySequence(Qt::Key_Escape));
+    addAction(close);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+
     connect(m_back, &QAction::triggered, m_browser, &QTextBrowser::backward);
     connect(m_forward, &QAction::triggered, m_browser, &QTextBrowser::forward);
     connect(m_home, &QAction::triggered, this, &HelpWindow::showDefaultTopic);

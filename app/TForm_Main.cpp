@@ -7,6 +7,7 @@
 #include "app/TForm_Find.h"
 #include "catalogue/CategoryBrowser.h"
 #include "catalogue/EffectListModel.h"
+#include "highlight/CodeHighlighter.h"
 #include "host/EffectHost.h"
 #include "output/EffectOutput.h"
 #include "platform/DesktopShell.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QColorDialog>
+#include <QCursor>
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -218,6 +220,10 @@ void TForm_Main::BuildLayout() {
         button->setFixedSize(79, 20);
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
+        // The pointer may have left the title for the menu and gone on from
+        // there without the title being told.
+        connect(menu, &QMenu::aboutToHide, this, &TForm_Main::ClearStaleHover,
+                Qt::QueuedConnection);
         toolBar1->addWidget(button);
     }
 
@@ -310,12 +316,12 @@ void TForm_Main::BuildLayout() {
     m_code->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_code->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_code->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette codePalette = m_code->palette();
-    codePalette.setColor(QPalette::Base, QColor(0xE6, 0xE6, 0xFF));
-    codePalette.setColor(QPalette::Text, QColor(0xAB, 0x54, 0x54));
-    m_code->setPalette(codePalette);
+    SetCodeBackground(QColor(0xE6, 0xE6, 0xFF));
     m_code->setPlainText(QStringLiteral("\n欢迎使用妙码工坊v4.0！最新版本请到禾川主页 %1 下载。")
                              .arg(QString::fromLatin1(platform::MakerHomePage)));
+    // The first code shown, and everything after it, is coloured.
+    connect(m_code, &QPlainTextEdit::textChanged, this, &TForm_Main::AttachHighlighter,
+            Qt::SingleShotConnection);
     m_code->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_code, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_menuCode->popup(m_code->mapToGlobal(pos)); });
@@ -370,11 +376,16 @@ void TForm_Main::BuildMenus() {
                              QStringLiteral("menu-font"));
     QAction *color = MenuItem(m_menuSet, "Set_Color", QStringLiteral("背景颜色(&C)..."),
                               QStringLiteral("menu-color"));
+    QAction *highlight =
+        MenuItem(m_menuSet, "Set_Highlight", QStringLiteral("语法着色(&H)"), QString());
+    highlight->setCheckable(true);
+    highlight->setChecked(true);
     MenuItem(m_menuSet, "N1", QStringLiteral("-"), QString());
     QAction *exit = MenuItem(m_menuSet, "menu_Exit", QStringLiteral("退出程序(&X)"),
                              QStringLiteral("menu-exit"));
     connect(font, &QAction::triggered, this, &TForm_Main::Set_FontClick);
     connect(color, &QAction::triggered, this, &TForm_Main::Set_ColorClick);
+    connect(highlight, &QAction::toggled, this, &TForm_Main::Set_HighlightClick);
     connect(exit, &QAction::triggered, this, &TForm_Main::Image_CloseClick);
 
     QAction *copy =
@@ -417,6 +428,9 @@ void TForm_Main::BuildMenus() {
     MenuItem(m_menuHelp, "N2", QStringLiteral("-"), QString());
     QAction *about = MenuItem(m_menuHelp, "About_Me", QStringLiteral("关于本软件(&A)..."),
                               QStringLiteral("menu-face"));
+    // F1 opens the help from anywhere in the window.
+    softHelp->setShortcut(QKeySequence(Qt::Key_F1));
+    addAction(softHelp);
     connect(softHelp, &QAction::triggered, this, &TForm_Main::SpeedButton_HelpClick);
     connect(mail, &QAction::triggered, this, &TForm_Main::SpeedButton_EmailClick);
     connect(homePage, &QAction::triggered, this, &TForm_Main::SpeedButton_HomePageClick);
@@ -428,6 +442,29 @@ void TForm_Main::FormCreate() {
     m_host->PluginActive = false;
     m_host->CurrentEffectIsPlugin = false;
     m_host->LastEffectIndex = -1;
+}
+
+bool TForm_Main::event(QEvent *event) {
+    // While a dialog or a menu blocked the window, the window system's
+    // crossing events did not reach it: the button the pointer was on when
+    // the menu opened never heard that the pointer left.
+    if (event->type() == QEvent::WindowUnblocked)
+        QMetaObject::invokeMethod(this, &TForm_Main::ClearStaleHover, Qt::QueuedConnection);
+    return QWidget::event(event);
+}
+
+void TForm_Main::ClearStaleHover() {
+    const QPoint pointer = QCursor::pos();
+    const QList<QToolButton *> buttons = findChildren<QToolButton *>();
+    for (QToolButton *button : buttons) {
+        if (!button->testAttribute(Qt::WA_UnderMouse) ||
+            button->rect().contains(button->mapFromGlobal(pointer)))
+            continue;
+        button->setAttribute(Qt::WA_UnderMouse, false);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(button, &leave);
+        button->update();
+    }
 }
 
 bool TForm_Main::eventFilter(QObject *watched, QEvent *event) {
@@ -505,9 +542,43 @@ void TForm_Main::Set_ColorClick() {
     if (m_colorDialog->exec() != QDialog::Accepted)
         return;
     m_lastColor = m_colorDialog->selectedColor();
-    QPalette p = m_code->palette();
-    p.setColor(QPalette::Base, m_lastColor);
-    m_code->setPalette(p);
+    SetCodeBackground(m_lastColor);
+}
+
+void TForm_Main::Set_HighlightClick(bool on) {
+    // Like the font and the colour, the choice lasts until the program ends.
+    m_highlight = on;
+    if (!m_highlighter)
+        return;
+    if (on) {
+        m_highlighter->Attach(m_code->document());
+    } else {
+        m_highlighter->Attach(nullptr); // takes the colours off
+    }
+}
+
+void TForm_Main::AttachHighlighter() {
+    if (m_highlighter)
+        return;
+    m_highlighter = new CodeHighlighter(this);
+    m_highlighter->SetBackground(m_codeBackground);
+    if (m_highlight)
+        m_highlighter->Attach(m_code->document());
+}
+
+void TForm_Main::SetCodeBackground(const QColor &color) {
+    m_codeBackground = color;
+    if (m_highlighter)
+        m_highlighter->SetBackground(color);
+    // The pane draws its background through its viewport, and under the
+    // window's style sheet the viewport keeps the palette it was polished
+    // with: the colours go to both.
+    for (QWidget *w : {static_cast<QWidget *>(m_code), m_code->viewport()}) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, color);
+        p.setColor(QPalette::Text, QColor(0xAB, 0x54, 0x54));
+        w->setPalette(p);
+    }
 }
 
 void TForm_Main::SpeedButton_HelpClick() {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class CategoryBrowser;
+class CodeHighlighter;
 class EffectHost;
 class EffectOutput;
 class QAbstractButton;
@@ -54,6 +55,7 @@ public:
 
     void Set_FontClick();
     void Set_ColorClick();
+    void Set_HighlightClick(bool on);
     void SpeedButton_HelpClick();
     void About_MeClick();
     void Image_TarvoClick();
@@ -65,11 +67,16 @@ public:
     TForm_Find *findWindow() const { return m_find; }
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildLayout();
     void BuildMenus();
+    void SetCodeBackground(const QColor &color);
+    // Takes the hover frame off buttons the pointer is no longer on.
+    void ClearStaleHover();
+    void AttachHighlighter();
     QFrame *Panel(const char *name, QWidget *parent, const QColor &color = QColor());
     QToolButton *SpeedButton(const char *name, QWidget *parent, const QRect &geometry,
                              const QString &caption, const QString &glyph);
@@ -100,6 +107,10 @@ private:
     // colour and font chosen last.
     QColor m_lastColor = Qt::black;
     QFont m_lastFont{QStringLiteral("MS Sans Serif"), 8};
+    // Syntax colouring: made when the pane first shows code, not at start.
+    CodeHighlighter *m_highlighter = nullptr;
+    bool m_highlight = true;
+    QColor m_codeBackground;
 
     CategoryBrowser *m_browser = nullptr;
     EffectHost *m_host = nullptr;

@@ -16,7 +16,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QTreeView>
 
 namespace {
 
@@ -39,6 +41,17 @@ QFileDialog *EffectOutput::SaveDialog() {
         m_saveDialog->setNameFilter(QStringLiteral("网页文件(*.htm)"));
         m_saveDialog->setOptions(QFileDialog::DontConfirmOverwrite |
                                  QFileDialog::DontUseNativeDialog);
+        // The detail view's size, type and date columns take the width their
+        // texts need in the program's font; the name takes the rest of a
+        // dialog wide enough for all four.
+        if (auto *view = m_saveDialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
+            QHeaderView *header = view->header();
+            header->setStretchLastSection(false);
+            header->setSectionResizeMode(0, QHeaderView::Stretch);
+            for (int column = 1; column < header->count(); ++column)
+                header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        }
+        m_saveDialog->resize(m_saveDialog->sizeHint().expandedTo(QSize(720, 440)));
     }
     return m_saveDialog;
 }

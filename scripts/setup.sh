@@ -13,6 +13,7 @@ packages=(
   libzip-dev                          # the personal collection's archives
   fonts-arphic-uming                  # a Song face for 宋体
   xvfb:xvfb-run xauth:xauth           # running the window without a desktop
+  libxtst6                            # pointer input for the tests under a virtual X server
   chromium:chromium fonts-wqy-zenhei nodejs:node npm:npm  # checking the effects in a browser
   firefox-esr                                             # ... and in a second engine
   qt6-translations-l10n               # Qt's own dialogs in Chinese

@@ -14,9 +14,11 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -47,6 +49,7 @@ private slots:
     void previewThatCannotBeWrittenOpensNothing();
     void copyPutsTheWholeTextOnTheClipboard();
     void saveWritesThePageAndCopiesItsImages();
+    void saveDialogShowsItsColumnsWhole();
     void saveAsksBeforeOverwriting();
     void saveOnlyTouchesTheTarget();
     void saveWithNothingSelectedDoesNothing();
@@ -212,6 +215,57 @@ void TestOutput::saveWritesThePageAndCopiesItsImages() {
     answerSaveDialog(out2.filePath(QStringLiteral("x.htm")));
     save();
     QCOMPARE(QDir(out2.path()).entryList(QDir::Files), QStringList{QStringLiteral("x.htm")});
+}
+
+void TestOutput::saveDialogShowsItsColumnsWhole() {
+    // A folder with a page in it, as the user sees it in the detail view.
+    QTemporaryDir out;
+    QFile page(out.filePath(QStringLiteral("旧的网页.htm")));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<p>old</p>");
+    page.close();
+    m_f->select(1);
+    QStringList cut;
+    bool seen = false;
+    auto *timer = new QTimer(m_f->form());
+    timer->setInterval(10);
+    connect(timer, &QTimer::timeout, m_f->form(), [&, timer] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        dialog->setDirectory(out.path());
+        auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        QVERIFY(view && view->isVisible());
+        // The folder is read in the background; wait until the page is listed.
+        QTRY_VERIFY(view->model()->rowCount(view->rootIndex()) == 1);
+        QCoreApplication::processEvents();
+        seen = true;
+        const QModelIndex row = view->model()->index(0, 0, view->rootIndex());
+        for (int column = 0; column < view->header()->count(); ++column) {
+            if (view->header()->isSectionHidden(column))
+                continue;
+            const QModelIndex cell = row.siblingAtColumn(column);
+            const QString text = cell.data().toString();
+            const int needed = view->sizeHintForIndex(cell).width();
+            const int shown = view->header()->sectionSize(column);
+            const int right = view->header()->sectionViewportPosition(column) + shown;
+            if (needed > shown || right > view->viewport()->width())
+                cut << QStringLiteral("%1 \"%2\": %3 of %4, ends at %5 of %6")
+                           .arg(column)
+                           .arg(text)
+                           .arg(shown)
+                           .arg(needed)
+                           .arg(right)
+                           .arg(view->viewport()->width());
+        }
+        dialog->reject();
+    });
+    timer->start();
+    save();
+    QVERIFY(seen);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
 }
 
 void TestOutput::saveAsksBeforeOverwriting() {

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -122,6 +123,10 @@ void TForm_PersonalAdd::buildLayout() {
     Label_File->setObjectName(txt("Label_File"));
     Label_File->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Label_File->setMinimumWidth(1);
+    // The label takes the width the layout gives it; a long path is shortened
+    // to it rather than widening the form.
+    Label_File->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    Label_File->installEventFilter(this);
 
     auto *labelImages = new QLabel(txt("所需图片（images 文件夹）："), this);
     labelImages->setObjectName(txt("Label_Images"));
@@ -212,6 +217,8 @@ void TForm_PersonalAdd::CloseIn() {
 bool TForm_PersonalAdd::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::Resize && watched == parentWidget())
         setGeometry(parentWidget()->rect());
+    else if (event->type() == QEvent::Resize && watched == Label_File)
+        elideFileLabel();
     if (event->type() == QEvent::Close && watched == m_window && isVisible() && !mayLeaveEdit()) {
         event->ignore();
         return true;
@@ -336,6 +343,32 @@ void TForm_PersonalAdd::fillImages(const QStringList &checked) {
     }
 }
 
+void TForm_PersonalAdd::showFile(const QString &caption, const QString &path) {
+    m_fileCaption = caption;
+    m_filePath = path;
+    Label_File->setToolTip(path);
+    elideFileLabel();
+}
+
+void TForm_PersonalAdd::elideFileLabel() {
+    // The caption and the file's own name matter most: the folders in the
+    // middle of the path give way first. The tool tip has it whole.
+    const QFontMetrics metrics(Label_File->font());
+    const int room = Label_File->contentsRect().width() - metrics.horizontalAdvance(m_fileCaption);
+    QString shown = m_filePath;
+    if (metrics.horizontalAdvance(m_filePath) > room) {
+        const int cut = int(m_filePath.lastIndexOf(QDir::separator())) + 1;
+        const QString name = m_filePath.mid(cut);
+        const int folderRoom = room - metrics.horizontalAdvance(name);
+        const QString folders =
+            metrics.elidedText(m_filePath.left(cut), Qt::ElideMiddle, folderRoom);
+        shown = cut > 0 && folderRoom > metrics.horizontalAdvance(QStringLiteral("/…/"))
+                    ? folders + name
+                    : metrics.elidedText(m_filePath, Qt::ElideMiddle, qMax(room, 0));
+    }
+    Label_File->setText(m_fileCaption + shown);
+}
+
 void TForm_PersonalAdd::showEntry(int row) {
     m_shownRow = row >= 0 && row < m_entries.size() ? row : -1;
     Label_Draft->hide();
@@ -343,8 +376,7 @@ void TForm_PersonalAdd::showEntry(int row) {
         Edit_Caption->clear();
         Memo_Code->clear();
         m_shownImages.clear();
-        Label_File->setText(txt("代码文件：保存时在 personal 文件夹中新建"));
-        Label_File->setToolTip(QString());
+        showFile(txt("代码文件：保存时在 personal 文件夹中新建"), QString());
     } else {
         const PersonalEntry &entry = m_entries.at(m_shownRow);
         Edit_Caption->setText(entry.caption());
@@ -354,12 +386,11 @@ void TForm_PersonalAdd::showEntry(int row) {
         m_shownImages = entry.resources();
         const QString where = QDir::toNativeSeparators(m_codeFolder.Resolve(target));
         if (!code)
-            Label_File->setText(txt("代码文件（无法读取）：") + where);
+            showFile(txt("代码文件（无法读取）："), where);
         else if (m_codeFolder.Owns(target))
-            Label_File->setText(txt("代码文件：") + where);
+            showFile(txt("代码文件："), where);
         else
-            Label_File->setText(txt("代码文件（特效箱以外）：") + where);
-        Label_File->setToolTip(where);
+            showFile(txt("代码文件（特效箱以外）："), where);
     }
     // Compared with what the editor gives back, not with the file: the
     // editor may normalise some characters.

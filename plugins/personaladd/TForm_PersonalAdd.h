@@ -82,6 +82,8 @@ private:
     void fillImages(const QStringList &checked);
     // Loads the entry at `row` into the editor; -1 empties it for a new one.
     void showEntry(int row);
+    void showFile(const QString &caption, const QString &path);
+    void elideFileLabel();
     void updateButtons();
     int selectedRow() const;
     QStringList checkedImages() const;
@@ -100,6 +102,10 @@ private:
     QString m_shownCode;
     QStringList m_shownImages;
     bool m_filling = false;
+    // What Label_File says: a caption and the code file's path, which is
+    // shortened in the middle to the label's width.
+    QString m_fileCaption;
+    QString m_filePath;
 
     QListWidget *ListBox_Efx = nullptr;
     QToolButton *SpeedButton_MoveUp = nullptr;

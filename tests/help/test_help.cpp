@@ -108,6 +108,7 @@ private slots:
     void backAndHomeReturnToEarlierPages();
     void secondCallReusesTheWindowOnTheDefaultTopic();
     void closedWindowIsMadeAnew();
+    void escapeClosesTheWindow();
 
 private:
     void installShippedHelp();
@@ -538,6 +539,29 @@ void TestHelp::closedWindowIsMadeAnew() {
     QCOMPARE(windows.size(), 1);
     QCOMPARE(windows.first()->browser()->source(), QUrl(QStringLiteral("chm:/index.htm")));
     QVERIFY(m_messages.isEmpty());
+}
+
+void TestHelp::escapeClosesTheWindow() {
+    installShippedHelp();
+    QVERIFY(ShowProgramHelp(nullptr));
+    QPointer<HelpWindow> window = HelpWindows().value(0);
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    // Wherever the focus is: the contents tree or the page.
+    window->browser()->setFocus();
+    QTest::keyClick(window->browser(), Qt::Key_Escape);
+    QVERIFY(window.isNull() || !window->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(window.isNull());
+
+    QVERIFY(ShowProgramHelp(nullptr));
+    window = HelpWindows().value(0);
+    QVERIFY(window && window->isVisible());
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->contents()->setFocus();
+    QTest::keyClick(window->contents(), Qt::Key_Escape);
+    QVERIFY(window.isNull() || !window->isVisible());
 }
 
 QTEST_MAIN(TestHelp)

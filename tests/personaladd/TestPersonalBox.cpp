@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -93,6 +94,7 @@ private slots:
     void closingByTheHostKeepsTheEditAsADraft();
     void editsKeepTheCataloguesOtherSections();
     void exportAndImportThroughTheBox();
+    void longFilePathIsElidedInTheMiddle();
 
 private:
     void load();
@@ -391,7 +393,7 @@ void TestPersonalBox::foreignCodeFilesAreNeverWritten() {
     load();
     selectEntry(0);
     QCOMPARE(control<QPlainTextEdit>("Memo_Code")->toPlainText(), u8("<p>我自己的</p>\n"));
-    QVERIFY(control<QLabel>("Label_File")->text().contains(mine));
+    QCOMPARE(control<QLabel>("Label_File")->toolTip(), QDir::toNativeSeparators(mine));
 
     // Renaming keeps pointing at the user's file, without a question.
     control<QLineEdit>("Edit_Caption")->setText(u8("改名"));
@@ -1017,6 +1019,39 @@ void TestPersonalBox::exportAndImportThroughTheBox() {
     QCOMPARE(boxes[0].icon, QMessageBox::Critical);
     QVERIFY2(boxes[0].text.contains(u8("损坏")), qPrintable(boxes[0].text));
     QCOMPARE(catalogue(), before);
+}
+
+void TestPersonalBox::longFilePathIsElidedInTheMiddle() {
+    const QString name = u8("efx20261212-132729.htm");
+    const QString path =
+        m_f->file(u8("elsewhere/一个很长很长的文件夹名字/又一层很长很长的文件夹/") + name);
+    m_f->writeBytes(path, "<p>x</p>");
+    seed({u8("0|长路径|0|") + path + u8("|")});
+    unload();
+    m_panel->resize(488, 399); // the code pane's size
+    load();
+    selectEntry(0);
+    auto *label = control<QLabel>("Label_File");
+    const auto drawnWidth = [label] {
+        return QFontMetrics(label->font()).horizontalAdvance(label->text());
+    };
+    // The caption and the file's name stay; the folders between give way.
+    QVERIFY(label->text().startsWith(u8("代码文件（特效箱以外）：")));
+    QVERIFY2(label->text().endsWith(name), qPrintable(label->text()));
+    QVERIFY(label->text().contains(QChar(0x2026)));
+    QVERIFY2(drawnWidth() <= label->contentsRect().width(),
+             qPrintable(u8("%1 > %2").arg(drawnWidth()).arg(label->contentsRect().width())));
+    QCOMPARE(label->toolTip(), QDir::toNativeSeparators(path));
+
+    // With room enough the whole path shows again.
+    m_panel->resize(1600, 399);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(label->text(), u8("代码文件（特效箱以外）：") + QDir::toNativeSeparators(path));
+    QVERIFY(drawnWidth() <= label->contentsRect().width());
+    m_panel->resize(488, 399);
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(label->text().contains(QChar(0x2026)));
+    QVERIFY(drawnWidth() <= label->contentsRect().width());
 }
 
 QTEST_MAIN(TestPersonalBox)

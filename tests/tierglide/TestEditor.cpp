@@ -15,6 +15,7 @@
 #include <QFileSystemModel>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -723,6 +724,10 @@ void TestEditor::swatchTakesTheChosenColour() {
     for (qsizetype i = 0; i < swatches.size(); ++i) {
         const QColor expected = swatches[i] == target ? chosen : before[i];
         QCOMPARE(swatches[i]->property("color").value<QColor>(), expected);
+        // And what the swatch shows: filled with the colour, inside its frame.
+        const QImage shot = swatches[i]->grab().toImage();
+        QCOMPARE(shot.pixelColor(shot.width() / 2, shot.height() / 2), expected);
+        QCOMPARE(shot.pixelColor(0, 0), QColor(Qt::black));
     }
 }
 

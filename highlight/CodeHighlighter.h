@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QColor>
+#include <QSyntaxHighlighter>
+#include <QTextCharFormat>
+
+#include <array>
+
+// Colours the HTML, CSS and JavaScript of an effect's code as the document's
+// structure has it: CSS inside <style> and style="…", JavaScript inside
+// <script> and on…="…" attributes. What a line leaves open (a comment, a
+// tag, a quoted value, a style sheet or a script) is carried to the next line
+// in the block state. Text that is none of the coloured kinds keeps the
+// widget's own text colour. Lines longer than LongLine characters are left
+// plain, so a huge one-line file costs nothing to show.
+class CodeHighlighter : public QSyntaxHighlighter {
+    Q_OBJECT
+public:
+    enum class Role {
+        Tag,
+        AttributeName,
+        AttributeValue,
+        Comment,
+        CssSelector,
+        CssProperty,
+        CssValue,
+        Keyword,
+        String,
+        Number,
+    };
+    static constexpr int RoleCount = 10;
+    static constexpr int LongLine = 2000;
+    // The format property that names the role of a coloured range.
+    static constexpr int RoleProperty = QTextFormat::UserProperty + 1;
+
+    // Characters coloured at once after a change; the lines beyond are
+    // coloured in slices of SliceBudget while the program is idle.
+    static constexpr int FirstBudget = 4 * 1024;
+    static constexpr int SliceBudget = 64 * 1024;
+    // The block state of a line not coloured yet.
+    static constexpr int Pending = -2;
+
+    explicit CodeHighlighter(QObject *parent = nullptr);
+    ~CodeHighlighter() override;
+
+    // Colours `document` (nullptr: takes the colours off the one coloured).
+    void Attach(QTextDocument *document);
+    // Whether lines are still waiting to be coloured.
+    bool HasPendingLines() const { return m_continueQueued; }
+
+    // Chooses the colour set that reads well on `background`: the dark set
+    // on light backgrounds, the light set on dark ones.
+    void SetBackground(const QColor &background);
+    bool ForDarkBackground() const { return m_forDarkBackground; }
+
+    static bool IsDarkBackground(const QColor &background);
+    // The colour of `role` in the set for light backgrounds (`forDarkBackground`
+    // false) or for dark ones.
+    static QColor RoleColour(Role role, bool forDarkBackground);
+
+protected:
+    void highlightBlock(const QString &text) override;
+
+private:
+    void ApplyColours();
+    void StartPass();
+    void ContinuePass();
+
+    bool m_forDarkBackground = false;
+    int m_budget = FirstBudget;
+    int m_firstPending = 0;
+    bool m_continueQueued = false;
+    std::array<QTextCharFormat, RoleCount> m_formats;
+};

@@ -1,0 +1,236 @@
+// The code highlighter's rules: snippets of effect code and the role of each
+// character, as the highlighter formats a real text document; the colour
+// sets' contrast on light and dark backgrounds.
+#include "highlight/CodeHighlighter.h"
+
+#include <QPlainTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QtTest>
+
+namespace {
+
+using Role = CodeHighlighter::Role;
+
+// One letter per role; "." is text left in the widget's own colour.
+const char kLetters[] = "tavcspukqn";
+
+// The roles of every character of `text`, line by line as `text` has them.
+QString Roles(const QString &text) {
+    QTextDocument document;
+    document.setPlainText(text);
+    CodeHighlighter highlighter;
+    highlighter.setDocument(&document);
+    highlighter.rehighlight();
+    QStringList lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QString line(block.length() - 1, QLatin1Char('.'));
+        for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+            const QVariant role = range.format.property(CodeHighlighter::RoleProperty);
+            for (int i = range.start; i < range.start + range.length && i < line.size(); ++i)
+                line[i] = role.isValid() ? QLatin1Char(kLetters[role.toInt()]) : QLatin1Char('?');
+        }
+        lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+double Contrast(const QColor &a, const QColor &b) {
+    const auto lum = [](const QColor &c) {
+        const auto ch = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * ch(c.redF()) + 0.7152 * ch(c.greenF()) + 0.0722 * ch(c.blueF());
+    };
+    const double la = lum(a);
+    const double lb = lum(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+} // namespace
+
+class TestHighlight : public QObject {
+    Q_OBJECT
+private slots:
+    void roles_data();
+    void roles();
+    void longLinesArePlainAndKeepTheState();
+    void largeDocumentsAreFinishedWhileIdle();
+    void coloursReadWellOnTheirBackgrounds_data();
+    void coloursReadWellOnTheirBackgrounds();
+    void darkBackgroundSwitchesTheSet();
+};
+
+void TestHighlight::roles_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("roles");
+    // t tag, a attribute name, v attribute value, c comment, s CSS selector,
+    // p CSS property, u CSS value, k keyword, q string, n number.
+    QTest::newRow("tag with an attribute") << "<p class=\"x\">hi</p>"
+                                           << "tt.aaaaa.vvvt..tttt";
+    QTest::newRow("unquoted value, empty element") << "<br id=a />"
+                                                   << "ttt.aa.v.tt";
+    QTest::newRow("comment across lines") << "<!-- a\nb -->x"
+                                          << "cccccc\nccccc.";
+    QTest::newRow("style element") << "<style>\n"
+                                      "a:hover, b { color: #fff; }\n"
+                                      "/* c */ p {\n"
+                                      "  margin: 0 2px;\n"
+                                      "}\n"
+                                      "</style>"
+                                   << "ttttttt\n"
+                                      "sssssss..s...ppppp..uuuu...\n"
+                                      "ccccccc.s..\n"
+                                      "..pppppp..n.nnn.\n"
+                                      ".\n"
+                                      "tttttttt";
+    QTest::newRow("rules inside @media") << "<style>@media print {\n"
+                                            "p { margin: 0 }\n"
+                                            "}</style>"
+                                         << "tttttttssssss.sssss..\n"
+                                            "s...pppppp..n..\n"
+                                            ".tttttttt";
+    QTest::newRow("script element") << "<script>\n"
+                                       "var s = 'a' + 12; // note\n"
+                                       "/* long\n"
+                                       " comment */ if (x.default) return `t\n"
+                                       "${y}`;\n"
+                                       "</script>"
+                                    << "tttttttt\n"
+                                       "kkk.....qqq...nn..ccccccc\n"
+                                       "ccccccc\n"
+                                       "ccccccccccc.kk.............kkkkkk.qq\n"
+                                       "qqqqq.\n"
+                                       "ttttttttt";
+    QTest::newRow("script ends inside a string") << "<script>var a = \"</script>"
+                                                 << "ttttttttkkk.....qttttttttt";
+    QTest::newRow("upper-case tags") << "<SCRIPT>if</SCRIPT>"
+                                     << "ttttttttkkttttttttt";
+    QTest::newRow("style and event attributes") << "<div style=\"color:red\" onclick=\"go(1)\">"
+                                                << "tttt.aaaaa.vppppp.uuuv.aaaaaaa.v...n.vt";
+    QTest::newRow("quoted value across lines") << "<a href=\"x\ny\" title=t>z"
+                                               << "tt.aaaa.vv\nvv.aaaaa.vt.";
+    QTest::newRow("tag across lines") << "<img\n  src=a.gif>"
+                                      << "tttt\n..aaa.vvvvvt";
+    QTest::newRow("text, entities and a lone <") << "a &lt; b < c"
+                                                 << "............";
+    QTest::newRow("numbers") << "<script>x = 0x1F + 1.5e-3 + .5;</script>"
+                             << "tttttttt....nnnn...nnnnnn...nn.ttttttttt";
+    QTest::newRow("doctype") << "<!DOCTYPE html>"
+                             << "ttttttttt.aaaat";
+}
+
+void TestHighlight::roles() {
+    QFETCH(QString, code);
+    QFETCH(QString, roles);
+    QCOMPARE(roles.size(), code.size()); // the table itself
+    QCOMPARE(Roles(code), roles);
+}
+
+void TestHighlight::longLinesArePlainAndKeepTheState() {
+    const QString line(CodeHighlighter::LongLine + 1, QLatin1Char('x'));
+    const QString atLimit = QStringLiteral("<b>") + QString(CodeHighlighter::LongLine - 3, u'y');
+    const QString roles =
+        Roles(QStringLiteral("<!--\n") + line + QStringLiteral("\n-->x\n") + atLimit);
+    const QStringList lines = roles.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[1], QString(line.size(), QLatin1Char('.')));
+    QCOMPARE(lines[2], QStringLiteral("ccc."));         // still inside the comment
+    QCOMPARE(lines[3].left(4), QStringLiteral("ttt.")); // a line at the limit is read
+}
+
+void TestHighlight::largeDocumentsAreFinishedWhileIdle() {
+    // Far more than is coloured at once: a script whose comment is opened
+    // before the first budget runs out and closed long after it.
+    QString code = QStringLiteral("<script>\n/*\n");
+    while (code.size() < 3 * CodeHighlighter::FirstBudget + CodeHighlighter::SliceBudget)
+        code += QStringLiteral("comment line\n");
+    code += QStringLiteral("*/ var x = 1;\n</script>\n<p>");
+    QTextDocument document;
+    // Laid out as the code pane lays it out; changes are reported from now on.
+    document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+    document.setPlainText(code);
+    CodeHighlighter highlighter;
+    highlighter.Attach(&document);
+    const auto lineRoles = [&](int number) {
+        const QTextBlock block = document.findBlockByNumber(number);
+        QString line(block.length() - 1, QLatin1Char('.'));
+        for (const QTextLayout::FormatRange &range : block.layout()->formats())
+            for (int i = range.start; i < range.start + range.length && i < line.size(); ++i)
+                line[i] = QLatin1Char(
+                    kLetters[range.format.property(CodeHighlighter::RoleProperty).toInt()]);
+        return line;
+    };
+    const int last = document.blockCount() - 1;
+    QCOMPARE(lineRoles(0), QStringLiteral("tttttttt"));
+    QCOMPARE(lineRoles(2), QStringLiteral("cccccccccccc"));
+    QVERIFY(highlighter.HasPendingLines());
+    QCOMPARE(lineRoles(last), QStringLiteral("..."));               // not reached yet
+    QCOMPARE(lineRoles(last - 2), QStringLiteral(".............")); // plain so far
+    int turns = 0;
+    while (highlighter.HasPendingLines()) {
+        QCoreApplication::processEvents();
+        ++turns;
+    }
+    QVERIFY(turns >= 2); // in slices, not all at once
+    QCOMPARE(lineRoles(last - 3), QStringLiteral("cccccccccccc"));
+    QCOMPARE(lineRoles(last - 2), QStringLiteral("cc.kkk.....n."));
+    QCOMPARE(lineRoles(last - 1), QStringLiteral("ttttttttt"));
+    QCOMPARE(lineRoles(last), QStringLiteral("ttt"));
+
+    // An edit near the top colours again from there, and the rest follows.
+    QTextCursor cursor(document.findBlockByNumber(1));
+    cursor.insertText(QStringLiteral("x = 2; "));
+    QCOMPARE(lineRoles(1), QStringLiteral("....n..cc"));
+    while (highlighter.HasPendingLines())
+        QCoreApplication::processEvents();
+    QCOMPARE(lineRoles(last - 2), QStringLiteral("cc.kkk.....n."));
+    QCOMPARE(lineRoles(last), QStringLiteral("ttt"));
+}
+
+void TestHighlight::coloursReadWellOnTheirBackgrounds_data() {
+    QTest::addColumn<QColor>("background");
+    QTest::newRow("the pane's lavender") << QColor(0xE6, 0xE6, 0xFF);
+    QTest::newRow("white") << QColor(Qt::white);
+    QTest::newRow("pale yellow") << QColor(0xFF, 0xFF, 0xCC);
+    QTest::newRow("light grey") << QColor(0xDD, 0xDD, 0xDD);
+    QTest::newRow("black") << QColor(Qt::black);
+    QTest::newRow("navy") << QColor(0x00, 0x00, 0x80);
+    QTest::newRow("dark slate") << QColor(0x2B, 0x2B, 0x3C);
+}
+
+void TestHighlight::coloursReadWellOnTheirBackgrounds() {
+    QFETCH(QColor, background);
+    const bool dark = CodeHighlighter::IsDarkBackground(background);
+    for (int r = 0; r < CodeHighlighter::RoleCount; ++r) {
+        const QColor c = CodeHighlighter::RoleColour(Role(r), dark);
+        const double ratio = Contrast(c, background);
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("role %1 (%2) on %3: %4")
+                                              .arg(r)
+                                              .arg(c.name(), background.name())
+                                              .arg(ratio)));
+    }
+}
+
+void TestHighlight::darkBackgroundSwitchesTheSet() {
+    QVERIFY(!CodeHighlighter::IsDarkBackground(QColor(0xE6, 0xE6, 0xFF)));
+    QVERIFY(CodeHighlighter::IsDarkBackground(QColor(0x20, 0x20, 0x40)));
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("<p>"));
+    CodeHighlighter highlighter;
+    highlighter.setDocument(&document);
+    highlighter.rehighlight();
+    const auto tagColour = [&] {
+        return document.begin().layout()->formats().value(0).format.foreground().color();
+    };
+    QCOMPARE(tagColour(), CodeHighlighter::RoleColour(Role::Tag, false));
+    highlighter.SetBackground(QColor(0x20, 0x20, 0x40));
+    QCOMPARE(tagColour(), CodeHighlighter::RoleColour(Role::Tag, true));
+    highlighter.SetBackground(QColor(0xFF, 0xFF, 0xCC));
+    QCOMPARE(tagColour(), CodeHighlighter::RoleColour(Role::Tag, false));
+}
+
+QTEST_MAIN(TestHighlight)
+#include "test_highlight.moc"
