@@ -104,9 +104,14 @@ void TForm_PersonalAdd::buildLayout() {
     moves->addWidget(SpeedButton_MoveUp);
     moves->addWidget(SpeedButton_MoveDown);
     moves->addStretch(1);
-    moves->addWidget(SpeedButton_ImportEfx);
-    moves->addWidget(SpeedButton_ExportEfx);
     left->addLayout(moves);
+    // The collection's own commands get a row of their own, so the list
+    // stays narrow and the code and its file path keep the room.
+    auto *transfer = new QHBoxLayout;
+    transfer->addWidget(SpeedButton_ImportEfx);
+    transfer->addWidget(SpeedButton_ExportEfx);
+    transfer->addStretch(1);
+    left->addLayout(transfer);
 
     auto *labelCaption = new QLabel(txt("名称："), this);
     labelCaption->setObjectName(txt("Label_Caption"));
