@@ -7,11 +7,11 @@
 
 #include "catalogue/CatalogueEntry.h"
 #include "platform/Gb2312.h"
+#include "support/FolderSnapshot.h"
 #include "support/ProgramFolderFixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
@@ -27,24 +27,6 @@ namespace {
 
 QString u8(const char *s) {
     return QString::fromUtf8(s);
-}
-
-QMap<QString, QByteArray> snapshot(const QString &root) {
-    QMap<QString, QByteArray> tree;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    const QDir base(root);
-    while (it.hasNext()) {
-        it.next();
-        const QString name = base.relativeFilePath(it.filePath());
-        if (it.fileInfo().isDir()) {
-            tree.insert(name + u'/', QByteArray());
-            continue;
-        }
-        QFile file(it.filePath());
-        tree.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : "(unreadable)");
-    }
-    return tree;
 }
 
 // Fills the file system on `folder` until at most `leave` bytes are free.
@@ -144,7 +126,7 @@ void TestPersonalCollectionWrites::failedWritesChangeNothing() {
         QVERIFY(PrivateMounts::MakeReadOnly(data));
     else
         QVERIFY(fill(data, step == u8("import") ? 300 * 1024 : 0));
-    const QMap<QString, QByteArray> before = snapshot(data);
+    const QMap<QString, QByteArray> before = FolderSnapshot(data);
 
     bool done = false;
     if (step == u8("save"))
@@ -153,7 +135,7 @@ void TestPersonalCollectionWrites::failedWritesChangeNothing() {
         done = PersonalArchive::Import(zip, store, nullptr, &error);
     QVERIFY2(!done, "the step reported success");
     QVERIFY2(error.contains(says), qPrintable(error));
-    QCOMPARE(snapshot(data), before);
+    QCOMPARE(FolderSnapshot(data), before);
     QCOMPARE(store.Reload().size(), 1);
 }
 

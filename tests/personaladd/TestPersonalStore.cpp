@@ -9,10 +9,10 @@
 #include "platform/FileLocations.h"
 #include "platform/Gb2312.h"
 #include "platform/PrivateProfile.h"
+#include "support/FolderSnapshot.h"
 #include "support/ProgramFolderFixture.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -37,29 +37,6 @@ QByteArray gb(const char *s) {
 QByteArray utf16le(const QString &text) {
     QStringEncoder encoder(QStringConverter::Utf16LE);
     return QByteArray("\xFF\xFE", 2) + QByteArray(encoder.encode(text));
-}
-
-// Every file, folder and link under `root`, with the files' bytes: what a
-// test compares before and after to see that nothing was written.
-QMap<QString, QByteArray> snapshot(const QString &root) {
-    QMap<QString, QByteArray> tree;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    const QDir base(root);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        const QString name = base.relativeFilePath(info.filePath());
-        if (info.isSymLink()) {
-            tree.insert(name, "link to " + QFile::encodeName(info.symLinkTarget()));
-        } else if (info.isDir()) {
-            tree.insert(name + u'/', QByteArray());
-        } else {
-            QFile file(info.filePath());
-            tree.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : "(unreadable)");
-        }
-    }
-    return tree;
 }
 
 struct Member {
@@ -297,7 +274,7 @@ void TestPersonalStore::importIntoACollectionRenamesAndOverwritesNothing() {
     // The program's image of that name is now another picture.
     m_f->writeBytes(u8("images/花.png"), "another flower");
     // The program's a.gif is the same picture, so it is used as it is.
-    const QMap<QString, QByteArray> before = snapshot(m_f->dataFolder());
+    const QMap<QString, QByteArray> before = FolderSnapshot(m_f->dataFolder());
     PersonalArchive::ImportResult result;
     QVERIFY2(PersonalArchive::Import(zip, store, &result, &error), qPrintable(error));
     QCOMPARE(result.added, 1);
@@ -309,7 +286,7 @@ void TestPersonalStore::importIntoACollectionRenamesAndOverwritesNothing() {
     QCOMPARE(store.Captions(),
              (QStringList{u8("我的时钟"), u8("飘雪"), u8("我的时钟（2）"), u8("我的时钟（3）")}));
     // Nothing that was there changed.
-    const QMap<QString, QByteArray> after = snapshot(m_f->dataFolder());
+    const QMap<QString, QByteArray> after = FolderSnapshot(m_f->dataFolder());
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         if (it.key() != u8("personal.tvo"))
             QCOMPARE(after.value(it.key()), it.value());
@@ -347,10 +324,10 @@ void TestPersonalStore::aFolderLaidOutTheSameWayImports() {
 
     // A link inside the folder is refused like one in an archive.
     QVERIFY(QFile::link(u8("/etc/passwd"), folder + u8("/personal/b.htm")));
-    const QMap<QString, QByteArray> before = snapshot(m_f->dataFolder());
+    const QMap<QString, QByteArray> before = FolderSnapshot(m_f->dataFolder());
     QVERIFY(!PersonalArchive::Import(folder, store, nullptr, &error));
     QVERIFY2(error.contains(u8("链接")), qPrintable(error));
-    QCOMPARE(snapshot(m_f->dataFolder()), before);
+    QCOMPARE(FolderSnapshot(m_f->dataFolder()), before);
 }
 
 void TestPersonalStore::hostileArchivesAreRefusedWhole_data() {
@@ -420,11 +397,11 @@ void TestPersonalStore::hostileArchivesAreRefusedWhole() {
         QVERIFY(writeZip(zip, members));
     }
 
-    const QMap<QString, QByteArray> program = snapshot(m_f->path());
-    const QMap<QString, QByteArray> data = snapshot(m_f->dataFolder());
+    const QMap<QString, QByteArray> program = FolderSnapshot(m_f->path());
+    const QMap<QString, QByteArray> data = FolderSnapshot(m_f->dataFolder());
     const QMap<QString, QByteArray> above =
-        snapshot(QFileInfo(m_f->dataFolder() + u8("..")).absoluteFilePath() + u8("/.."));
-    const QMap<QString, QByteArray> out = snapshot(m_out->path());
+        FolderSnapshot(QFileInfo(m_f->dataFolder() + u8("..")).absoluteFilePath() + u8("/.."));
+    const QMap<QString, QByteArray> out = FolderSnapshot(m_out->path());
     PersonalStore store(m_f->path());
     store.Reload();
     PersonalArchive::ImportResult result;
@@ -433,11 +410,11 @@ void TestPersonalStore::hostileArchivesAreRefusedWhole() {
     QVERIFY2(error.contains(says), qPrintable(error));
     QVERIFY2(error.contains(u8("个人特效没有改变")), qPrintable(error));
     QCOMPARE(result.added, 0);
-    QCOMPARE(snapshot(m_f->dataFolder()), data);
-    QCOMPARE(snapshot(m_f->path()), program);
-    QCOMPARE(snapshot(QFileInfo(m_f->dataFolder() + u8("..")).absoluteFilePath() + u8("/..")),
+    QCOMPARE(FolderSnapshot(m_f->dataFolder()), data);
+    QCOMPARE(FolderSnapshot(m_f->path()), program);
+    QCOMPARE(FolderSnapshot(QFileInfo(m_f->dataFolder() + u8("..")).absoluteFilePath() + u8("/..")),
              above);
-    QCOMPARE(snapshot(m_out->path()), out);
+    QCOMPARE(FolderSnapshot(m_out->path()), out);
     QVERIFY(!QFileInfo::exists(u8("/tmp/evil.htm")));
     QCOMPARE(store.Reload().size(), 2);
 }
@@ -459,13 +436,13 @@ void TestPersonalStore::aHugeExpansionIsRefused() {
     QCOMPARE(zip_close(archive), 0);
     QVERIFY(QFileInfo(zip).size() < PersonalArchive::MaxArchiveBytes);
 
-    const QMap<QString, QByteArray> data = snapshot(m_f->dataFolder());
+    const QMap<QString, QByteArray> data = FolderSnapshot(m_f->dataFolder());
     PersonalStore store(m_f->path());
     store.Reload();
     QString error;
     QVERIFY(!PersonalArchive::Import(zip, store, nullptr, &error));
     QVERIFY2(error.contains(u8("64 MB")), qPrintable(error));
-    QCOMPARE(snapshot(m_f->dataFolder()), data);
+    QCOMPARE(FolderSnapshot(m_f->dataFolder()), data);
 }
 
 void TestPersonalStore::exportNeedsEveryCodeFile() {
