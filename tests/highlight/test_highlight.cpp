@@ -49,6 +49,29 @@ double Contrast(const QColor &a, const QColor &b) {
     return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
+// Counts the lines the highlighter reads.
+class CountingHighlighter : public CodeHighlighter {
+public:
+    int lines = 0;
+
+protected:
+    void highlightBlock(const QString &text) override {
+        ++lines;
+        CodeHighlighter::highlightBlock(text);
+    }
+};
+
+// The roles of line `number` of `document`, one letter per character.
+QString LineRoles(const QTextDocument &document, int number) {
+    const QTextBlock block = document.findBlockByNumber(number);
+    QString line(block.length() - 1, QLatin1Char('.'));
+    for (const QTextLayout::FormatRange &range : block.layout()->formats())
+        for (int i = range.start; i < range.start + range.length && i < line.size(); ++i)
+            line[i] =
+                QLatin1Char(kLetters[range.format.property(CodeHighlighter::RoleProperty).toInt()]);
+    return line;
+}
+
 } // namespace
 
 class TestHighlight : public QObject {
@@ -58,6 +81,8 @@ private slots:
     void roles();
     void longLinesArePlainAndKeepTheState();
     void largeDocumentsAreFinishedWhileIdle();
+    void aScreenOfLinesIsColouredAtOnce();
+    void eachLineIsReadOnce();
     void coloursReadWellOnTheirBackgrounds_data();
     void coloursReadWellOnTheirBackgrounds();
     void darkBackgroundSwitchesTheSet();
@@ -145,7 +170,7 @@ void TestHighlight::largeDocumentsAreFinishedWhileIdle() {
     // Far more than is coloured at once: a script whose comment is opened
     // before the first budget runs out and closed long after it.
     QString code = QStringLiteral("<script>\n/*\n");
-    while (code.size() < 3 * CodeHighlighter::FirstBudget + CodeHighlighter::SliceBudget)
+    while (code.size() < 2 * CodeHighlighter::SliceBudget)
         code += QStringLiteral("comment line\n");
     code += QStringLiteral("*/ var x = 1;\n</script>\n<p>");
     QTextDocument document;
@@ -230,6 +255,59 @@ void TestHighlight::darkBackgroundSwitchesTheSet() {
     QCOMPARE(tagColour(), CodeHighlighter::RoleColour(Role::Tag, true));
     highlighter.SetBackground(QColor(0xFF, 0xFF, 0xCC));
     QCOMPARE(tagColour(), CodeHighlighter::RoleColour(Role::Tag, false));
+}
+
+void TestHighlight::aScreenOfLinesIsColouredAtOnce() {
+    QString code;
+    for (int i = 0; i < 100; ++i)
+        code += QStringLiteral("<b>x</b>\n");
+    QTextDocument document;
+    document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+    CodeHighlighter highlighter;
+    highlighter.SetScreenLines(10);
+    highlighter.Attach(&document);
+    document.setPlainText(code); // as a newly chosen effect is shown
+    for (int line = 0; line < 10; ++line)
+        QCOMPARE(LineRoles(document, line), QStringLiteral("ttt.tttt"));
+    QCOMPARE(LineRoles(document, 10), QStringLiteral("........"));
+    QVERIFY(highlighter.HasPendingLines());
+    while (highlighter.HasPendingLines())
+        QCoreApplication::processEvents();
+    QCOMPARE(LineRoles(document, 10), QStringLiteral("ttt.tttt"));
+    QCOMPARE(LineRoles(document, 99), QStringLiteral("ttt.tttt"));
+
+    // An edit far down colours a screen from there on at once.
+    QTextCursor cursor(document.findBlockByNumber(80));
+    cursor.insertText(QStringLiteral("<!--"));
+    QCOMPARE(LineRoles(document, 89), QStringLiteral("cccccccc"));
+    QCOMPARE(LineRoles(document, 90), QStringLiteral("........")); // for the idle pass
+    while (highlighter.HasPendingLines())
+        QCoreApplication::processEvents();
+    QCOMPARE(LineRoles(document, 99), QStringLiteral("cccccccc"));
+}
+
+void TestHighlight::eachLineIsReadOnce() {
+    // Taking on a document, and then a new text in it, reads every line
+    // once: no second pass follows at the next turn of the event loop.
+    QString code;
+    for (int i = 0; i < 20; ++i)
+        code += QStringLiteral("<p style=\"color: red\">x</p>\n");
+    QTextDocument document;
+    document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+    document.setPlainText(code);
+    CountingHighlighter highlighter;
+    highlighter.Attach(&document);
+    QCOMPARE(highlighter.lines, document.blockCount());
+    QCOMPARE(LineRoles(document, 0).left(8), QStringLiteral("tt.aaaaa"));
+    QTest::qWait(20);
+    QCOMPARE(highlighter.lines, document.blockCount());
+
+    // A new text empties the document first: its one empty line is read too.
+    highlighter.lines = 0;
+    document.setPlainText(code);
+    QCOMPARE(highlighter.lines, document.blockCount() + 1);
+    QTest::qWait(20);
+    QCOMPARE(highlighter.lines, document.blockCount() + 1);
 }
 
 QTEST_MAIN(TestHighlight)
