@@ -489,6 +489,50 @@ private:
     std::vector<Span> m_spans;
 };
 
+bool OnlySpaces(const QString &text, int from, int to) {
+    for (int i = from; i < to; ++i) {
+        if (!text[i].isSpace())
+            return false;
+    }
+    return true;
+}
+
+// The coloured ranges of a line as few as what is drawn allows. Spaces
+// carry no ink, so spaces around a range take its colour, and ranges of one
+// colour that then touch become one: every change of format splits the line
+// into one more piece to shape and draw.
+std::vector<Span> InkRuns(const QString &text, const std::vector<Span> &spans) {
+    std::vector<Span> runs;
+    runs.reserve(spans.size());
+    for (Span span : spans) {
+        if (runs.empty()) {
+            if (OnlySpaces(text, 0, span.start)) {
+                span.length += span.start;
+                span.start = 0;
+            }
+            runs.push_back(span);
+            continue;
+        }
+        Span &last = runs.back();
+        const int gap = last.start + last.length;
+        if (gap <= span.start && OnlySpaces(text, gap, span.start)) {
+            if (last.role == span.role) {
+                last.length = span.start + span.length - last.start;
+                continue;
+            }
+            last.length = span.start - last.start;
+        }
+        runs.push_back(span);
+    }
+    if (!runs.empty()) {
+        Span &last = runs.back();
+        const int end = int(text.size());
+        if (OnlySpaces(text, last.start + last.length, end))
+            last.length = end - last.start;
+    }
+    return runs;
+}
+
 // Relative luminance as the contrast rules of WCAG define it.
 double Luminance(const QColor &c) {
     const auto channel = [](double v) {
@@ -623,6 +667,6 @@ void CodeHighlighter::highlightBlock(const QString &text) {
     // A coloured line is shaped in pieces, one per range; the pieces are
     // kept from the layout to the drawing instead of shaped twice.
     currentBlock().layout()->setCacheEnabled(true);
-    for (const Span &span : scanner.Spans())
+    for (const Span &span : InkRuns(text, scanner.Spans()))
         setFormat(span.start, span.length, m_formats[int(span.role)]);
 }

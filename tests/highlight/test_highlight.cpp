@@ -14,7 +14,8 @@ namespace {
 
 using Role = CodeHighlighter::Role;
 
-// One letter per role; "." is text left in the widget's own colour.
+// One letter per role; "." is text left in the widget's own colour, and a
+// space, which has no ink whatever its colour.
 const char kLetters[] = "tavcspukqn";
 
 // The roles of every character of `text`, line by line as `text` has them.
@@ -26,11 +27,15 @@ QString Roles(const QString &text) {
     highlighter.rehighlight();
     QStringList lines;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
         QString line(block.length() - 1, QLatin1Char('.'));
         for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
             const QVariant role = range.format.property(CodeHighlighter::RoleProperty);
-            for (int i = range.start; i < range.start + range.length && i < line.size(); ++i)
-                line[i] = role.isValid() ? QLatin1Char(kLetters[role.toInt()]) : QLatin1Char('?');
+            for (int i = range.start; i < range.start + range.length && i < line.size(); ++i) {
+                if (!text[i].isSpace())
+                    line[i] =
+                        role.isValid() ? QLatin1Char(kLetters[role.toInt()]) : QLatin1Char('?');
+            }
         }
         lines << line;
     }
@@ -64,11 +69,15 @@ protected:
 // The roles of line `number` of `document`, one letter per character.
 QString LineRoles(const QTextDocument &document, int number) {
     const QTextBlock block = document.findBlockByNumber(number);
+    const QString text = block.text();
     QString line(block.length() - 1, QLatin1Char('.'));
-    for (const QTextLayout::FormatRange &range : block.layout()->formats())
-        for (int i = range.start; i < range.start + range.length && i < line.size(); ++i)
-            line[i] =
-                QLatin1Char(kLetters[range.format.property(CodeHighlighter::RoleProperty).toInt()]);
+    for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+        for (int i = range.start; i < range.start + range.length && i < line.size(); ++i) {
+            if (!text[i].isSpace())
+                line[i] = QLatin1Char(
+                    kLetters[range.format.property(CodeHighlighter::RoleProperty).toInt()]);
+        }
+    }
     return line;
 }
 
@@ -83,6 +92,7 @@ private slots:
     void largeDocumentsAreFinishedWhileIdle();
     void aScreenOfLinesIsColouredAtOnce();
     void eachLineIsReadOnce();
+    void spacesJoinRangesOfOneColour();
     void coloursReadWellOnTheirBackgrounds_data();
     void coloursReadWellOnTheirBackgrounds();
     void darkBackgroundSwitchesTheSet();
@@ -98,7 +108,7 @@ void TestHighlight::roles_data() {
     QTest::newRow("unquoted value, empty element") << "<br id=a />"
                                                    << "ttt.aa.v.tt";
     QTest::newRow("comment across lines") << "<!-- a\nb -->x"
-                                          << "cccccc\nccccc.";
+                                          << "cccc.c\nc.ccc.";
     QTest::newRow("style element") << "<style>\n"
                                       "a:hover, b { color: #fff; }\n"
                                       "/* c */ p {\n"
@@ -107,7 +117,7 @@ void TestHighlight::roles_data() {
                                       "</style>"
                                    << "ttttttt\n"
                                       "sssssss..s...ppppp..uuuu...\n"
-                                      "ccccccc.s..\n"
+                                      "cc.c.cc.s..\n"
                                       "..pppppp..n.nnn.\n"
                                       ".\n"
                                       "tttttttt";
@@ -124,9 +134,9 @@ void TestHighlight::roles_data() {
                                        "${y}`;\n"
                                        "</script>"
                                     << "tttttttt\n"
-                                       "kkk.....qqq...nn..ccccccc\n"
-                                       "ccccccc\n"
-                                       "ccccccccccc.kk.............kkkkkk.qq\n"
+                                       "kkk.....qqq...nn..cc.cccc\n"
+                                       "cc.cccc\n"
+                                       ".ccccccc.cc.kk.............kkkkkk.qq\n"
                                        "qqqqq.\n"
                                        "ttttttttt";
     QTest::newRow("script ends inside a string") << "<script>var a = \"</script>"
@@ -179,18 +189,10 @@ void TestHighlight::largeDocumentsAreFinishedWhileIdle() {
     document.setPlainText(code);
     CodeHighlighter highlighter;
     highlighter.Attach(&document);
-    const auto lineRoles = [&](int number) {
-        const QTextBlock block = document.findBlockByNumber(number);
-        QString line(block.length() - 1, QLatin1Char('.'));
-        for (const QTextLayout::FormatRange &range : block.layout()->formats())
-            for (int i = range.start; i < range.start + range.length && i < line.size(); ++i)
-                line[i] = QLatin1Char(
-                    kLetters[range.format.property(CodeHighlighter::RoleProperty).toInt()]);
-        return line;
-    };
+    const auto lineRoles = [&](int number) { return LineRoles(document, number); };
     const int last = document.blockCount() - 1;
     QCOMPARE(lineRoles(0), QStringLiteral("tttttttt"));
-    QCOMPARE(lineRoles(2), QStringLiteral("cccccccccccc"));
+    QCOMPARE(lineRoles(2), QStringLiteral("ccccccc.cccc"));
     QVERIFY(highlighter.HasPendingLines());
     QCOMPARE(lineRoles(last), QStringLiteral("..."));               // not reached yet
     QCOMPARE(lineRoles(last - 2), QStringLiteral(".............")); // plain so far
@@ -200,7 +202,7 @@ void TestHighlight::largeDocumentsAreFinishedWhileIdle() {
         ++turns;
     }
     QVERIFY(turns >= 2); // in slices, not all at once
-    QCOMPARE(lineRoles(last - 3), QStringLiteral("cccccccccccc"));
+    QCOMPARE(lineRoles(last - 3), QStringLiteral("ccccccc.cccc"));
     QCOMPARE(lineRoles(last - 2), QStringLiteral("cc.kkk.....n."));
     QCOMPARE(lineRoles(last - 1), QStringLiteral("ttttttttt"));
     QCOMPARE(lineRoles(last), QStringLiteral("ttt"));
@@ -308,6 +310,21 @@ void TestHighlight::eachLineIsReadOnce() {
     QCOMPARE(highlighter.lines, document.blockCount() + 1);
     QTest::qWait(20);
     QCOMPARE(highlighter.lines, document.blockCount() + 1);
+}
+
+void TestHighlight::spacesJoinRangesOfOneColour() {
+    // Each change of colour is one more piece of the line to shape and draw;
+    // spaces have no ink, so they never make one.
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("  <b>  <i> x"));
+    CodeHighlighter highlighter;
+    highlighter.setDocument(&document);
+    highlighter.rehighlight();
+    const QList<QTextLayout::FormatRange> ranges = document.begin().layout()->formats();
+    QCOMPARE(ranges.size(), 1);
+    QCOMPARE(ranges[0].start, 0);
+    QCOMPARE(ranges[0].length, 10); // up to "<i>": "x" keeps the widget's own colour
+    QCOMPARE(LineRoles(document, 0), QStringLiteral("..ttt..ttt.."));
 }
 
 QTEST_MAIN(TestHighlight)
