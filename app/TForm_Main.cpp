@@ -18,6 +18,7 @@
 #include <QColorDialog>
 #include <QCursor>
 #include <QFontDialog>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -476,6 +477,7 @@ bool TForm_Main::eventFilter(QObject *watched, QEvent *event) {
         // lies on top of it.
         const int inset = m_panelCode->frameWidth();
         m_code->setGeometry(m_panelCode->rect().adjusted(inset, inset, -inset, -inset));
+        UpdateHighlightScreen();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -530,6 +532,7 @@ void TForm_Main::Set_FontClick() {
         return;
     m_lastFont = m_fontDialog->selectedFont();
     m_code->setFont(m_lastFont);
+    UpdateHighlightScreen();
 }
 
 void TForm_Main::Set_ColorClick() {
@@ -562,8 +565,18 @@ void TForm_Main::AttachHighlighter() {
         return;
     m_highlighter = new CodeHighlighter(this);
     m_highlighter->SetBackground(m_codeBackground);
+    UpdateHighlightScreen();
     if (m_highlight)
         m_highlighter->Attach(m_code->document());
+}
+
+void TForm_Main::UpdateHighlightScreen() {
+    if (!m_highlighter)
+        return;
+    // The lines the pane can show at once, the partly shown last one
+    // included; the height of the whole pane is known before it is shown.
+    const int spacing = qMax(1, QFontMetrics(m_code->font()).lineSpacing());
+    m_highlighter->SetScreenLines(m_code->height() / spacing + 2);
 }
 
 void TForm_Main::SetCodeBackground(const QColor &color) {

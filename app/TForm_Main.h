@@ -77,6 +77,8 @@ private:
     // Takes the hover frame off buttons the pointer is no longer on.
     void ClearStaleHover();
     void AttachHighlighter();
+    // Tells the highlighter how many lines of code the pane shows at once.
+    void UpdateHighlightScreen();
     QFrame *Panel(const char *name, QWidget *parent, const QColor &color = QColor());
     QToolButton *SpeedButton(const char *name, QWidget *parent, const QRect &geometry,
                              const QString &caption, const QString &glyph);

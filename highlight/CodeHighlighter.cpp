@@ -3,10 +3,10 @@
 #include <QStringView>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
-#include <QTextDocument>
+#include <climits>
 #include <cmath>
-
 #include <vector>
 
 namespace {
@@ -489,6 +489,50 @@ private:
     std::vector<Span> m_spans;
 };
 
+bool OnlySpaces(const QString &text, int from, int to) {
+    for (int i = from; i < to; ++i) {
+        if (!text[i].isSpace())
+            return false;
+    }
+    return true;
+}
+
+// The coloured ranges of a line as few as what is drawn allows. Spaces
+// carry no ink, so spaces around a range take its colour, and ranges of one
+// colour that then touch become one: every change of format splits the line
+// into one more piece to shape and draw.
+std::vector<Span> InkRuns(const QString &text, const std::vector<Span> &spans) {
+    std::vector<Span> runs;
+    runs.reserve(spans.size());
+    for (Span span : spans) {
+        if (runs.empty()) {
+            if (OnlySpaces(text, 0, span.start)) {
+                span.length += span.start;
+                span.start = 0;
+            }
+            runs.push_back(span);
+            continue;
+        }
+        Span &last = runs.back();
+        const int gap = last.start + last.length;
+        if (gap <= span.start && OnlySpaces(text, gap, span.start)) {
+            if (last.role == span.role) {
+                last.length = span.start + span.length - last.start;
+                continue;
+            }
+            last.length = span.start - last.start;
+        }
+        runs.push_back(span);
+    }
+    if (!runs.empty()) {
+        Span &last = runs.back();
+        const int end = int(text.size());
+        if (OnlySpaces(text, last.start + last.length, end))
+            last.length = end - last.start;
+    }
+    return runs;
+}
+
 // Relative luminance as the contrast rules of WCAG define it.
 double Luminance(const QColor &c) {
     const auto channel = [](double v) {
@@ -501,6 +545,9 @@ double Luminance(const QColor &c) {
 
 CodeHighlighter::CodeHighlighter(QObject *parent) : QSyntaxHighlighter(parent) {
     ApplyColours();
+    m_idle.setSingleShot(true);
+    m_idle.setInterval(0);
+    connect(&m_idle, &QTimer::timeout, this, &CodeHighlighter::ContinuePass);
 }
 
 CodeHighlighter::~CodeHighlighter() {
@@ -516,14 +563,15 @@ void CodeHighlighter::Attach(QTextDocument *document) {
     // with a fresh budget.
     if (document)
         connect(document, &QTextDocument::contentsChange, this, &CodeHighlighter::StartPass);
+    m_idle.stop();
     setDocument(document);
     if (document) {
         // Colours the document now rather than at the next turn of the event
         // loop, where QSyntaxHighlighter would; an edit made before that turn
-        // would otherwise be left to its full pass.
+        // would otherwise be left to its full pass. The pass done here is
+        // the one QSyntaxHighlighter had scheduled: it runs only once.
         StartPass();
-        if (!QMetaObject::invokeMethod(this, "_q_delayedRehighlight", Qt::DirectConnection))
-            rehighlight();
+        rehighlight();
     }
 }
 
@@ -575,13 +623,13 @@ void CodeHighlighter::ApplyColours() {
 }
 
 void CodeHighlighter::StartPass() {
-    // A change of the text colours the lines from the change on up to the
-    // budget at once; the rest follows while the program is idle.
-    m_budget = FirstBudget;
+    // A change of the text colours the lines from the change on that a
+    // screen shows at once; the rest follows while the program is idle.
+    m_linesLeft = m_screenLines;
+    m_budget = INT_MAX;
 }
 
 void CodeHighlighter::ContinuePass() {
-    m_continueQueued = false;
     QTextDocument *doc = document();
     if (!doc)
         return;
@@ -590,24 +638,24 @@ void CodeHighlighter::ContinuePass() {
         block = block.next();
     if (!block.isValid())
         return;
+    m_linesLeft = INT_MAX;
     m_budget = SliceBudget;
     rehighlightBlock(block);
 }
 
 void CodeHighlighter::highlightBlock(const QString &text) {
     const int previous = previousBlockState();
-    if (previous == Pending || m_budget <= 0) {
+    if (previous == Pending || m_linesLeft <= 0 || m_budget <= 0) {
         // Not reached yet: plain until the idle pass comes to it.
         setCurrentBlockState(Pending);
         const int number = currentBlock().blockNumber();
-        if (!m_continueQueued || number < m_firstPending)
+        if (!m_idle.isActive() || number < m_firstPending)
             m_firstPending = number;
-        if (!m_continueQueued) {
-            m_continueQueued = true;
-            QMetaObject::invokeMethod(this, &CodeHighlighter::ContinuePass, Qt::QueuedConnection);
-        }
+        if (!m_idle.isActive())
+            m_idle.start();
         return;
     }
+    --m_linesLeft;
     m_budget -= int(text.size()) + 1;
     if (text.size() > LongLine) {
         // Left plain; what was open before it is taken to go on after it.
@@ -616,6 +664,9 @@ void CodeHighlighter::highlightBlock(const QString &text) {
     }
     LineScanner scanner(text, State::Unpack(previous));
     setCurrentBlockState(scanner.Run().Pack());
-    for (const Span &span : scanner.Spans())
+    // A coloured line is shaped in pieces, one per range; the pieces are
+    // kept from the layout to the drawing instead of shaped twice.
+    currentBlock().layout()->setCacheEnabled(true);
+    for (const Span &span : InkRuns(text, scanner.Spans()))
         setFormat(span.start, span.length, m_formats[int(span.role)]);
 }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
+#include <QTimer>
 
 #include <array>
 
@@ -33,9 +34,11 @@ public:
     // The format property that names the role of a coloured range.
     static constexpr int RoleProperty = QTextFormat::UserProperty + 1;
 
-    // Characters coloured at once after a change; the lines beyond are
-    // coloured in slices of SliceBudget while the program is idle.
-    static constexpr int FirstBudget = 4 * 1024;
+    // After a change the lines from it on that one screen of the pane can
+    // show are coloured at once, so the screen drawn next is coloured; the
+    // lines beyond are coloured in slices of SliceBudget characters while the
+    // program is idle.
+    static constexpr int DefaultScreenLines = 60;
     static constexpr int SliceBudget = 64 * 1024;
     // The block state of a line not coloured yet.
     static constexpr int Pending = -2;
@@ -46,7 +49,11 @@ public:
     // Colours `document` (nullptr: takes the colours off the one coloured).
     void Attach(QTextDocument *document);
     // Whether lines are still waiting to be coloured.
-    bool HasPendingLines() const { return m_continueQueued; }
+    bool HasPendingLines() const { return m_idle.isActive(); }
+    // How many lines one screen of the widget showing the document holds at
+    // most (each line taken as unwrapped).
+    void SetScreenLines(int lines) { m_screenLines = qMax(1, lines); }
+    int ScreenLines() const { return m_screenLines; }
 
     // Chooses the colour set that reads well on `background`: the dark set
     // on light backgrounds, the light set on dark ones.
@@ -67,8 +74,13 @@ private:
     void ContinuePass();
 
     bool m_forDarkBackground = false;
-    int m_budget = FirstBudget;
+    int m_screenLines = DefaultScreenLines;
+    // What the running pass may still colour: lines and characters.
+    int m_linesLeft = DefaultScreenLines;
+    int m_budget = SliceBudget;
     int m_firstPending = 0;
-    bool m_continueQueued = false;
+    // Runs the next slice once the events waiting, a repaint among them,
+    // are handled.
+    QTimer m_idle;
     std::array<QTextCharFormat, RoleCount> m_formats;
 };

@@ -98,6 +98,7 @@ private slots:
     void darkBackgroundGetsTheLightColours();
     void colouringLeavesTheTextAlone();
     void generatedPageIsColoured();
+    void firstScreenIsColouredAtOnce();
 
 private:
     // Runs `answer` on the next visible modal dialog of type T.
@@ -313,6 +314,57 @@ void TestCodePane::generatedPageIsColoured() {
     QTest::mouseClick(m_f->code()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(!m_f->code()->textCursor().hasSelection());
     QVERIFY(Pixels(m_f->code(), RoleColour(CodeHighlighter::Role::Tag)) > 5);
+}
+
+// Pixels of the tags' blue in the lowest quarter of the pane, the edges of
+// small letters, blended with the background, included: clearly bluer than
+// the lavender background, which the plain text's red never is.
+int TagInkAtTheFoot(QPlainTextEdit *code) {
+    const QImage shot = code->viewport()->grab().toImage();
+    int n = 0;
+    for (int y = shot.height() * 3 / 4; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            n += c.blue() - c.red() > 60 && c.blue() - c.green() > 40;
+        }
+    }
+    return n;
+}
+
+void TestCodePane::firstScreenIsColouredAtOnce() {
+    // An effect far longer than a screen: the first picture drawn after the
+    // click, before the program has been idle once, is coloured down to the
+    // pane's foot, with the pane's font and with a smaller one.
+    QString page;
+    for (int i = 0; i < 500; ++i)
+        page += QStringLiteral("<p class=\"x\">文字</p>\n");
+    m_f->writeGb("system/002.bos", page);
+    m_f->select(1);
+    QCOMPARE(m_f->codeText(), page);
+    QVERIFY(TagInkAtTheFoot(m_f->code()) > 20);
+
+    m_f->select(0);
+    const int spacing = m_f->code()->fontMetrics().lineSpacing();
+    QFont small = m_f->code()->font();
+    small.setPointSize(6);
+    onDialog<QFontDialog>([&](QFontDialog *d) {
+        d->setCurrentFont(small);
+        d->accept();
+    });
+    m_f->action("Set_Font")->trigger();
+    QVERIFY(m_f->code()->fontMetrics().lineSpacing() < spacing); // more lines a screen
+    m_f->select(1);
+    QVERIFY(TagInkAtTheFoot(m_f->code()) > 20);
+
+    // The lines past the first screen are coloured while the program is
+    // idle: the last screen is coloured once that is done.
+    const auto *highlighter = m_f->form()->findChild<CodeHighlighter *>();
+    QVERIFY(highlighter->HasPendingLines());
+    while (highlighter->HasPendingLines())
+        QCoreApplication::processEvents();
+    m_f->code()->moveCursor(QTextCursor::End);
+    m_f->code()->ensureCursorVisible();
+    QVERIFY(TagInkAtTheFoot(m_f->code()) > 20);
 }
 
 QTEST_MAIN(TestCodePane)

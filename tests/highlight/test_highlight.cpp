@@ -14,7 +14,8 @@ namespace {
 
 using Role = CodeHighlighter::Role;
 
-// One letter per role; "." is text left in the widget's own colour.
+// One letter per role; "." is text left in the widget's own colour, and a
+// space, which has no ink whatever its colour.
 const char kLetters[] = "tavcspukqn";
 
 // The roles of every character of `text`, line by line as `text` has them.
@@ -26,11 +27,15 @@ QString Roles(const QString &text) {
     highlighter.rehighlight();
     QStringList lines;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
         QString line(block.length() - 1, QLatin1Char('.'));
         for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
             const QVariant role = range.format.property(CodeHighlighter::RoleProperty);
-            for (int i = range.start; i < range.start + range.length && i < line.size(); ++i)
-                line[i] = role.isValid() ? QLatin1Char(kLetters[role.toInt()]) : QLatin1Char('?');
+            for (int i = range.start; i < range.start + range.length && i < line.size(); ++i) {
+                if (!text[i].isSpace())
+                    line[i] =
+                        role.isValid() ? QLatin1Char(kLetters[role.toInt()]) : QLatin1Char('?');
+            }
         }
         lines << line;
     }
@@ -49,6 +54,33 @@ double Contrast(const QColor &a, const QColor &b) {
     return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
+// Counts the lines the highlighter reads.
+class CountingHighlighter : public CodeHighlighter {
+public:
+    int lines = 0;
+
+protected:
+    void highlightBlock(const QString &text) override {
+        ++lines;
+        CodeHighlighter::highlightBlock(text);
+    }
+};
+
+// The roles of line `number` of `document`, one letter per character.
+QString LineRoles(const QTextDocument &document, int number) {
+    const QTextBlock block = document.findBlockByNumber(number);
+    const QString text = block.text();
+    QString line(block.length() - 1, QLatin1Char('.'));
+    for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+        for (int i = range.start; i < range.start + range.length && i < line.size(); ++i) {
+            if (!text[i].isSpace())
+                line[i] = QLatin1Char(
+                    kLetters[range.format.property(CodeHighlighter::RoleProperty).toInt()]);
+        }
+    }
+    return line;
+}
+
 } // namespace
 
 class TestHighlight : public QObject {
@@ -58,6 +90,9 @@ private slots:
     void roles();
     void longLinesArePlainAndKeepTheState();
     void largeDocumentsAreFinishedWhileIdle();
+    void aScreenOfLinesIsColouredAtOnce();
+    void eachLineIsReadOnce();
+    void spacesJoinRangesOfOneColour();
     void coloursReadWellOnTheirBackgrounds_data();
     void coloursReadWellOnTheirBackgrounds();
     void darkBackgroundSwitchesTheSet();
@@ -73,7 +108,7 @@ void TestHighlight::roles_data() {
     QTest::newRow("unquoted value, empty element") << "<br id=a />"
                                                    << "ttt.aa.v.tt";
     QTest::newRow("comment across lines") << "<!-- a\nb -->x"
-                                          << "cccccc\nccccc.";
+                                          << "cccc.c\nc.ccc.";
     QTest::newRow("style element") << "<style>\n"
                                       "a:hover, b { color: #fff; }\n"
                                       "/* c */ p {\n"
@@ -82,7 +117,7 @@ void TestHighlight::roles_data() {
                                       "</style>"
                                    << "ttttttt\n"
                                       "sssssss..s...ppppp..uuuu...\n"
-                                      "ccccccc.s..\n"
+                                      "cc.c.cc.s..\n"
                                       "..pppppp..n.nnn.\n"
                                       ".\n"
                                       "tttttttt";
@@ -99,9 +134,9 @@ void TestHighlight::roles_data() {
                                        "${y}`;\n"
                                        "</script>"
                                     << "tttttttt\n"
-                                       "kkk.....qqq...nn..ccccccc\n"
-                                       "ccccccc\n"
-                                       "ccccccccccc.kk.............kkkkkk.qq\n"
+                                       "kkk.....qqq...nn..cc.cccc\n"
+                                       "cc.cccc\n"
+                                       ".ccccccc.cc.kk.............kkkkkk.qq\n"
                                        "qqqqq.\n"
                                        "ttttttttt";
     QTest::newRow("script ends inside a string") << "<script>var a = \"</script>"
@@ -145,7 +180,7 @@ void TestHighlight::largeDocumentsAreFinishedWhileIdle() {
     // Far more than is coloured at once: a script whose comment is opened
     // before the first budget runs out and closed long after it.
     QString code = QStringLiteral("<script>\n/*\n");
-    while (code.size() < 3 * CodeHighlighter::FirstBudget + CodeHighlighter::SliceBudget)
+    while (code.size() < 2 * CodeHighlighter::SliceBudget)
         code += QStringLiteral("comment line\n");
     code += QStringLiteral("*/ var x = 1;\n</script>\n<p>");
     QTextDocument document;
@@ -154,18 +189,10 @@ void TestHighlight::largeDocumentsAreFinishedWhileIdle() {
     document.setPlainText(code);
     CodeHighlighter highlighter;
     highlighter.Attach(&document);
-    const auto lineRoles = [&](int number) {
-        const QTextBlock block = document.findBlockByNumber(number);
-        QString line(block.length() - 1, QLatin1Char('.'));
-        for (const QTextLayout::FormatRange &range : block.layout()->formats())
-            for (int i = range.start; i < range.start + range.length && i < line.size(); ++i)
-                line[i] = QLatin1Char(
-                    kLetters[range.format.property(CodeHighlighter::RoleProperty).toInt()]);
-        return line;
-    };
+    const auto lineRoles = [&](int number) { return LineRoles(document, number); };
     const int last = document.blockCount() - 1;
     QCOMPARE(lineRoles(0), QStringLiteral("tttttttt"));
-    QCOMPARE(lineRoles(2), QStringLiteral("cccccccccccc"));
+    QCOMPARE(lineRoles(2), QStringLiteral("ccccccc.cccc"));
     QVERIFY(highlighter.HasPendingLines());
     QCOMPARE(lineRoles(last), QStringLiteral("..."));               // not reached yet
     QCOMPARE(lineRoles(last - 2), QStringLiteral(".............")); // plain so far
@@ -175,7 +202,7 @@ void TestHighlight::largeDocumentsAreFinishedWhileIdle() {
         ++turns;
     }
     QVERIFY(turns >= 2); // in slices, not all at once
-    QCOMPARE(lineRoles(last - 3), QStringLiteral("cccccccccccc"));
+    QCOMPARE(lineRoles(last - 3), QStringLiteral("ccccccc.cccc"));
     QCOMPARE(lineRoles(last - 2), QStringLiteral("cc.kkk.....n."));
     QCOMPARE(lineRoles(last - 1), QStringLiteral("ttttttttt"));
     QCOMPARE(lineRoles(last), QStringLiteral("ttt"));
@@ -230,6 +257,74 @@ void TestHighlight::darkBackgroundSwitchesTheSet() {
     QCOMPARE(tagColour(), CodeHighlighter::RoleColour(Role::Tag, true));
     highlighter.SetBackground(QColor(0xFF, 0xFF, 0xCC));
     QCOMPARE(tagColour(), CodeHighlighter::RoleColour(Role::Tag, false));
+}
+
+void TestHighlight::aScreenOfLinesIsColouredAtOnce() {
+    QString code;
+    for (int i = 0; i < 100; ++i)
+        code += QStringLiteral("<b>x</b>\n");
+    QTextDocument document;
+    document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+    CodeHighlighter highlighter;
+    highlighter.SetScreenLines(10);
+    highlighter.Attach(&document);
+    document.setPlainText(code); // as a newly chosen effect is shown
+    for (int line = 0; line < 10; ++line)
+        QCOMPARE(LineRoles(document, line), QStringLiteral("ttt.tttt"));
+    QCOMPARE(LineRoles(document, 10), QStringLiteral("........"));
+    QVERIFY(highlighter.HasPendingLines());
+    while (highlighter.HasPendingLines())
+        QCoreApplication::processEvents();
+    QCOMPARE(LineRoles(document, 10), QStringLiteral("ttt.tttt"));
+    QCOMPARE(LineRoles(document, 99), QStringLiteral("ttt.tttt"));
+
+    // An edit far down colours a screen from there on at once.
+    QTextCursor cursor(document.findBlockByNumber(80));
+    cursor.insertText(QStringLiteral("<!--"));
+    QCOMPARE(LineRoles(document, 89), QStringLiteral("cccccccc"));
+    QCOMPARE(LineRoles(document, 90), QStringLiteral("........")); // for the idle pass
+    while (highlighter.HasPendingLines())
+        QCoreApplication::processEvents();
+    QCOMPARE(LineRoles(document, 99), QStringLiteral("cccccccc"));
+}
+
+void TestHighlight::eachLineIsReadOnce() {
+    // Taking on a document, and then a new text in it, reads every line
+    // once: no second pass follows at the next turn of the event loop.
+    QString code;
+    for (int i = 0; i < 20; ++i)
+        code += QStringLiteral("<p style=\"color: red\">x</p>\n");
+    QTextDocument document;
+    document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+    document.setPlainText(code);
+    CountingHighlighter highlighter;
+    highlighter.Attach(&document);
+    QCOMPARE(highlighter.lines, document.blockCount());
+    QCOMPARE(LineRoles(document, 0).left(8), QStringLiteral("tt.aaaaa"));
+    QTest::qWait(20);
+    QCOMPARE(highlighter.lines, document.blockCount());
+
+    // A new text empties the document first: its one empty line is read too.
+    highlighter.lines = 0;
+    document.setPlainText(code);
+    QCOMPARE(highlighter.lines, document.blockCount() + 1);
+    QTest::qWait(20);
+    QCOMPARE(highlighter.lines, document.blockCount() + 1);
+}
+
+void TestHighlight::spacesJoinRangesOfOneColour() {
+    // Each change of colour is one more piece of the line to shape and draw;
+    // spaces have no ink, so they never make one.
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("  <b>  <i> x"));
+    CodeHighlighter highlighter;
+    highlighter.setDocument(&document);
+    highlighter.rehighlight();
+    const QList<QTextLayout::FormatRange> ranges = document.begin().layout()->formats();
+    QCOMPARE(ranges.size(), 1);
+    QCOMPARE(ranges[0].start, 0);
+    QCOMPARE(ranges[0].length, 10); // up to "<i>": "x" keeps the widget's own colour
+    QCOMPARE(LineRoles(document, 0), QStringLiteral("..ttt..ttt.."));
 }
 
 QTEST_MAIN(TestHighlight)
