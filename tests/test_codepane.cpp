@@ -4,6 +4,7 @@
 #include "app/TForm_Main.h"
 #include "highlight/CodeHighlighter.h"
 #include "host/EffectHost.h"
+#include "support/AnswerNextDialog.h"
 #include "support/MainWindowFixture.h"
 
 #include <QAbstractButton>
@@ -102,23 +103,11 @@ private slots:
 
 private:
     // Runs `answer` on the next visible modal dialog of type T.
-    template <typename T> void onDialog(std::function<void(T *)> answer);
+    template <typename T> void onDialog(std::function<void(T *)> answer) {
+        AnswerNextDialog<T>(m_f->form(), std::move(answer));
+    }
     std::unique_ptr<MainWindowFixture> m_f;
 };
-
-template <typename T> void TestCodePane::onDialog(std::function<void(T *)> answer) {
-    auto *timer = new QTimer(m_f->form());
-    timer->setInterval(10);
-    connect(timer, &QTimer::timeout, m_f->form(), [timer, answer] {
-        T *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        answer(dialog);
-    });
-    timer->start();
-}
 
 void TestCodePane::init() {
     m_f = std::make_unique<MainWindowFixture>();

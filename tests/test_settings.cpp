@@ -3,6 +3,7 @@
 #include "app/TForm_About.h"
 #include "app/TForm_Main.h"
 #include "platform/MakerLinks.h"
+#include "support/AnswerNextDialog.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/UrlRecorder.h"
 
@@ -34,7 +35,9 @@ private slots:
 
 private:
     // Runs `answer` on the next modal dialog of type T, once it is shown.
-    template <typename T> void onDialog(std::function<void(T *)> answer);
+    template <typename T> void onDialog(std::function<void(T *)> answer) {
+        AnswerNextDialog<T>(m_form.get(), std::move(answer));
+    }
     QPlainTextEdit *code() const {
         return m_form->findChild<QPlainTextEdit *>(QStringLiteral("RichEdit_Code"));
     }
@@ -48,20 +51,6 @@ private:
     UrlRecorder m_links{
         {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")}};
 };
-
-template <typename T> void TestSettings::onDialog(std::function<void(T *)> answer) {
-    auto *timer = new QTimer(m_form.get());
-    timer->setInterval(10);
-    connect(timer, &QTimer::timeout, m_form.get(), [timer, answer] {
-        T *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        answer(dialog);
-    });
-    timer->start();
-}
 
 void TestSettings::init() {
     m_folder = std::make_unique<ProgramFolderFixture>();
