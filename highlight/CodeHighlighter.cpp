@@ -558,21 +558,21 @@ CodeHighlighter::~CodeHighlighter() {
 
 void CodeHighlighter::Attach(QTextDocument *document) {
     if (QTextDocument *old = this->document())
-        disconnect(old, &QTextDocument::contentsChange, this, &CodeHighlighter::StartPass);
-    // Connected before the highlighter's own handler, so each pass starts
-    // with a fresh budget.
-    if (document)
-        connect(document, &QTextDocument::contentsChange, this, &CodeHighlighter::StartPass);
+        disconnect(old, &QTextDocument::contentsChange, this, nullptr);
     m_idle.stop();
     setDocument(document);
-    if (document) {
-        // Colours the document now rather than at the next turn of the event
-        // loop, where QSyntaxHighlighter would; an edit made before that turn
-        // would otherwise be left to its full pass. The pass done here is
-        // the one QSyntaxHighlighter had scheduled: it runs only once.
-        StartPass();
-        rehighlight();
-    }
+    if (!document)
+        return;
+    // QSyntaxHighlighter would colour every line of a change at once, all
+    // the lines of a new text included; the changes are coloured here
+    // instead, a screen of lines at once and the rest while idle.
+    disconnect(document, &QTextDocument::contentsChange, this, nullptr);
+    connect(document, &QTextDocument::contentsChange, this, &CodeHighlighter::Colour);
+    // Colours the document now rather than at the next turn of the event
+    // loop, where QSyntaxHighlighter would; an edit made before that turn
+    // would otherwise be left to its full pass. The pass done here is the
+    // one QSyntaxHighlighter had scheduled: it runs only once.
+    ColourAll();
 }
 
 bool CodeHighlighter::IsDarkBackground(const QColor &background) {
@@ -609,10 +609,8 @@ void CodeHighlighter::SetBackground(const QColor &background) {
         return;
     m_forDarkBackground = dark;
     ApplyColours();
-    if (document()) {
-        StartPass();
-        rehighlight();
-    }
+    if (document())
+        ColourAll();
 }
 
 void CodeHighlighter::ApplyColours() {
@@ -622,11 +620,55 @@ void CodeHighlighter::ApplyColours() {
     }
 }
 
-void CodeHighlighter::StartPass() {
+void CodeHighlighter::ColourAll() {
+    m_linesLeft = m_screenLines;
+    m_budget = INT_MAX;
+    m_colouring = true;
+    rehighlight();
+    m_colouring = false;
+}
+
+void CodeHighlighter::Colour(int from, int charsRemoved, int charsAdded) {
+    QTextDocument *doc = document();
+    if (m_colouring || !doc)
+        return;
+    QTextBlock block = doc->findBlock(from);
+    if (!block.isValid())
+        return;
+    const QTextBlock last = doc->findBlock(from + charsAdded + (charsRemoved > 0 ? 1 : 0));
+    const int lastNumber = last.isValid() ? last.blockNumber() : doc->blockCount() - 1;
     // A change of the text colours the lines from the change on that a
     // screen shows at once; the rest follows while the program is idle.
     m_linesLeft = m_screenLines;
     m_budget = INT_MAX;
+    m_colouring = true;
+    while (block.isValid() && block.blockNumber() <= lastNumber) {
+        if (m_linesLeft <= 0) {
+            // Of the changed lines not reached, all but the last are new
+            // and so wait already; the last one keeps its old state and its
+            // old colours, which no longer fit its text.
+            MarkPending(block.blockNumber());
+            if (last.isValid() && last.blockNumber() > block.blockNumber() &&
+                last.userState() != Pending) {
+                QTextBlock changed = last;
+                changed.setUserState(Pending);
+                changed.layout()->clearFormats();
+                doc->markContentsDirty(changed.position(), changed.length());
+            }
+            break;
+        }
+        const int number = block.blockNumber();
+        rehighlightBlock(block); // and the lines after it whose state it changes
+        block = doc->findBlockByNumber(qMax(m_lastColoured, number) + 1);
+    }
+    m_colouring = false;
+}
+
+void CodeHighlighter::MarkPending(int number) {
+    if (!m_idle.isActive() || number < m_firstPending)
+        m_firstPending = number;
+    if (!m_idle.isActive())
+        m_idle.start();
 }
 
 void CodeHighlighter::ContinuePass() {
@@ -640,26 +682,26 @@ void CodeHighlighter::ContinuePass() {
         return;
     m_linesLeft = INT_MAX;
     m_budget = SliceBudget;
+    m_colouring = true;
     rehighlightBlock(block);
+    m_colouring = false;
 }
 
 void CodeHighlighter::highlightBlock(const QString &text) {
     const int previous = previousBlockState();
-    if (previous == Pending || m_linesLeft <= 0 || m_budget <= 0) {
+    const int number = currentBlock().blockNumber();
+    m_lastColoured = number;
+    if ((number > 0 && previous == Pending) || m_linesLeft <= 0 || m_budget <= 0) {
         // Not reached yet: plain until the idle pass comes to it.
         setCurrentBlockState(Pending);
-        const int number = currentBlock().blockNumber();
-        if (!m_idle.isActive() || number < m_firstPending)
-            m_firstPending = number;
-        if (!m_idle.isActive())
-            m_idle.start();
+        MarkPending(number);
         return;
     }
     --m_linesLeft;
     m_budget -= int(text.size()) + 1;
     if (text.size() > LongLine) {
         // Left plain; what was open before it is taken to go on after it.
-        setCurrentBlockState(previous);
+        setCurrentBlockState(State::Unpack(previous).Pack());
         return;
     }
     LineScanner scanner(text, State::Unpack(previous));

@@ -40,8 +40,10 @@ public:
     // program is idle.
     static constexpr int DefaultScreenLines = 60;
     static constexpr int SliceBudget = 64 * 1024;
-    // The block state of a line not coloured yet.
-    static constexpr int Pending = -2;
+    // The block state of a line not coloured yet: the state a new line
+    // starts with, so a pass that runs out of budget stops at the first new
+    // line instead of walking all the lines after it.
+    static constexpr int Pending = -1;
 
     explicit CodeHighlighter(QObject *parent = nullptr);
     ~CodeHighlighter() override;
@@ -70,8 +72,10 @@ protected:
 
 private:
     void ApplyColours();
-    void StartPass();
+    void ColourAll();
+    void Colour(int from, int charsRemoved, int charsAdded);
     void ContinuePass();
+    void MarkPending(int number);
 
     bool m_forDarkBackground = false;
     int m_screenLines = DefaultScreenLines;
@@ -79,6 +83,10 @@ private:
     int m_linesLeft = DefaultScreenLines;
     int m_budget = SliceBudget;
     int m_firstPending = 0;
+    // The number of the line coloured last, and whether a colouring of this
+    // class is running (its own format changes come back as changes).
+    int m_lastColoured = -1;
+    bool m_colouring = false;
     // Runs the next slice once the events waiting, a repaint among them,
     // are handled.
     QTimer m_idle;

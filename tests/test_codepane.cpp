@@ -100,6 +100,7 @@ private slots:
     void colouringLeavesTheTextAlone();
     void generatedPageIsColoured();
     void firstScreenIsColouredAtOnce();
+    void typedCodeIsColoured();
 
 private:
     // Runs `answer` on the next visible modal dialog of type T.
@@ -354,6 +355,28 @@ void TestCodePane::firstScreenIsColouredAtOnce() {
     m_f->code()->moveCursor(QTextCursor::End);
     m_f->code()->ensureCursorVisible();
     QVERIFY(TagInkAtTheFoot(m_f->code()) > 20);
+}
+
+void TestCodePane::typedCodeIsColoured() {
+    // What the user types over an effect is coloured as it is typed, a
+    // comment opened on one line carrying on to the next.
+    using Role = CodeHighlighter::Role;
+    m_f->select(2);
+    QVERIFY(Pixels(m_f->code(), RoleColour(Role::Keyword)) > 5);
+    m_f->code()->setFocus();
+    m_f->code()->selectAll();
+    QTest::keyClicks(m_f->code(), QStringLiteral("<b>bold</b>"));
+    QCOMPARE(m_f->codeText(), QStringLiteral("<b>bold</b>"));
+    QVERIFY(Pixels(m_f->code(), RoleColour(Role::Tag)) > 5);
+    QCOMPARE(Pixels(m_f->code(), RoleColour(Role::Keyword)), 0);
+    QCOMPARE(Pixels(m_f->code(), RoleColour(Role::Comment)), 0);
+
+    m_f->code()->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(m_f->code(), QStringLiteral("<!--"));
+    QTest::keyClick(m_f->code(), Qt::Key_Return);
+    QCOMPARE(m_f->codeText(), QStringLiteral("<!--\n<b>bold</b>"));
+    QVERIFY(Pixels(m_f->code(), RoleColour(Role::Comment)) > 5);
+    QCOMPARE(Pixels(m_f->code(), RoleColour(Role::Tag)), 0); // inside the comment now
 }
 
 QTEST_MAIN(TestCodePane)

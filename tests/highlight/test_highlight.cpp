@@ -91,6 +91,7 @@ private slots:
     void longLinesArePlainAndKeepTheState();
     void largeDocumentsAreFinishedWhileIdle();
     void aScreenOfLinesIsColouredAtOnce();
+    void pasteLongerThanAScreenIsColouredToItsEnd();
     void eachLineIsReadOnce();
     void spacesJoinRangesOfOneColour();
     void coloursReadWellOnTheirBackgrounds_data();
@@ -286,6 +287,42 @@ void TestHighlight::aScreenOfLinesIsColouredAtOnce() {
     while (highlighter.HasPendingLines())
         QCoreApplication::processEvents();
     QCOMPARE(LineRoles(document, 99), QStringLiteral("cccccccc"));
+}
+
+void TestHighlight::pasteLongerThanAScreenIsColouredToItsEnd() {
+    // Lines pasted into the middle of coloured code: the line the paste
+    // ends in keeps none of the colours of its old text, and is coloured
+    // with the rest once the program is idle.
+    QString code;
+    for (int i = 0; i < 100; ++i)
+        code += QStringLiteral("<b>x</b>\n");
+    QTextDocument document;
+    document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+    CodeHighlighter highlighter;
+    highlighter.SetScreenLines(10);
+    highlighter.Attach(&document);
+    document.setPlainText(code);
+    while (highlighter.HasPendingLines())
+        QCoreApplication::processEvents();
+    QString paste = QStringLiteral("<!--\n");
+    for (int i = 0; i < 29; ++i)
+        paste += QStringLiteral("x\n");
+    paste += QStringLiteral("-->");
+    QTextCursor cursor(document.findBlockByNumber(20));
+    cursor.insertText(paste);
+    QCOMPARE(document.findBlockByNumber(50).text(), QStringLiteral("--><b>x</b>"));
+    QCOMPARE(LineRoles(document, 20), QStringLiteral("cccc"));
+    QCOMPARE(LineRoles(document, 29), QStringLiteral("c"));
+    QCOMPARE(LineRoles(document, 30), QStringLiteral("."));
+    QCOMPARE(LineRoles(document, 50), QStringLiteral("..........."));
+    QVERIFY(highlighter.HasPendingLines());
+    while (highlighter.HasPendingLines())
+        QCoreApplication::processEvents();
+    QCOMPARE(LineRoles(document, 30), QStringLiteral("c"));
+    QCOMPARE(LineRoles(document, 49), QStringLiteral("c"));
+    QCOMPARE(LineRoles(document, 50), QStringLiteral("cccttt.tttt"));
+    QCOMPARE(LineRoles(document, 51), QStringLiteral("ttt.tttt"));
+    QCOMPARE(LineRoles(document, 99 + 30), QStringLiteral("ttt.tttt"));
 }
 
 void TestHighlight::eachLineIsReadOnce() {
