@@ -238,8 +238,24 @@ export async function launchBrowser(viewport = { width: 800, height: 600 }, engi
     throw e;
   }
 
+  // Firefox may refuse a new tab while a page it is discarding (one closed
+  // by the last check, or a window an effect opened) is still going away:
+  // "no such frame … BrowsingContext does no longer exist". The tab itself
+  // is fine a moment later, so that refusal alone is tried again.
+  async function openTab() {
+    for (let attempt = 1; ; ++attempt) {
+      try {
+        return await browser.newPage();
+      } catch (e) {
+        if (attempt >= 4 || !/DiscardedBrowsingContextError|no such frame/.test(String(e?.message ?? e)))
+          throw e;
+        await sleep(100 * attempt);
+      }
+    }
+  }
+
   async function newPage() {
-    const page = await browser.newPage();
+    const page = await openTab();
     if (engine === 'chromium') {
       // No page may reach the network; refuse anything that tries.
       await page.setRequestInterception(true);
