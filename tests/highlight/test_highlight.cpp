@@ -4,6 +4,7 @@
 #include "highlight/CodeHighlighter.h"
 
 #include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -94,6 +95,7 @@ private slots:
     void pasteLongerThanAScreenIsColouredToItsEnd();
     void eachLineIsReadOnce();
     void spacesJoinRangesOfOneColour();
+    void marksBetweenWordsAreDrawnInTheWordsColour();
     void coloursReadWellOnTheirBackgrounds_data();
     void coloursReadWellOnTheirBackgrounds();
     void darkBackgroundSwitchesTheSet();
@@ -366,6 +368,49 @@ void TestHighlight::spacesJoinRangesOfOneColour() {
     QCOMPARE(ranges[0].start, 0);
     QCOMPARE(ranges[0].length, 10); // up to "<i>": "x" keeps the widget's own colour
     QCOMPARE(LineRoles(document, 0), QStringLiteral("..ttt..ttt.."));
+}
+
+void TestHighlight::marksBetweenWordsAreDrawnInTheWordsColour() {
+    // Read from the drawn pane: the "=" of an attribute in the attribute
+    // name's colour, the ";" after a number in the number's colour, the "+"
+    // between two numbers in the pane's own text colour.
+    QPlainTextEdit edit;
+    QFont font = edit.font();
+    font.setPixelSize(40);
+    edit.setFont(font);
+    edit.resize(700, 200);
+    edit.setPlainText(QStringLiteral("<b x=1>\n<script>1 + 2;</script>"));
+    CodeHighlighter highlighter;
+    highlighter.Attach(edit.document());
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    const QImage shot = edit.viewport()->grab().toImage();
+    // The pixels of `colour` in the cell of the character at `position`.
+    const auto pixels = [&](int position, const QColor &colour) {
+        QTextCursor cursor(edit.document());
+        cursor.setPosition(position);
+        const QRect left = edit.cursorRect(cursor);
+        cursor.setPosition(position + 1);
+        const int right = edit.cursorRect(cursor).left();
+        int n = 0;
+        for (int y = left.top(); y <= left.bottom(); ++y) {
+            for (int x = left.left() + 1; x < right; ++x)
+                n += shot.pixelColor(x, y) == colour;
+        }
+        return n;
+    };
+    const QColor text = edit.palette().color(QPalette::Text);
+    const QColor attribute = CodeHighlighter::RoleColour(Role::AttributeName, false);
+    const QColor number = CodeHighlighter::RoleColour(Role::Number, false);
+    QCOMPARE(edit.document()->characterAt(4), QLatin1Char('='));
+    QVERIFY(pixels(4, attribute) > 0);
+    QCOMPARE(pixels(4, text), 0);
+    QCOMPARE(edit.document()->characterAt(18), QLatin1Char('+'));
+    QVERIFY(pixels(18, text) > 0);
+    QCOMPARE(pixels(18, number), 0);
+    QCOMPARE(edit.document()->characterAt(21), QLatin1Char(';'));
+    QVERIFY(pixels(21, number) > 0);
+    QCOMPARE(pixels(21, text), 0);
 }
 
 QTEST_MAIN(TestHighlight)
