@@ -497,10 +497,25 @@ bool OnlySpaces(const QString &text, int from, int to) {
     return true;
 }
 
-// The coloured ranges of a line as few as what is drawn allows. Spaces
-// carry no ink, so spaces around a range take its colour, and ranges of one
-// colour that then touch become one: every change of format splits the line
-// into one more piece to shape and draw.
+// Whether the text between two coloured ranges may take the colour of the
+// one before it: spaces, which carry no ink, and the thin marks that join
+// or end a word (name=, property:, value;, a list's commas, brackets), whose
+// colour hardly shows. Operators and other text keep the widget's colour.
+bool Joins(const QString &text, int from, int to) {
+    for (int i = from; i < to; ++i) {
+        const QChar c = text[i];
+        if (!c.isSpace() && c != u'=' && c != u':' && c != u';' && c != u',' && c != u'(' &&
+            c != u')' && c != u'{' && c != u'}' && c != u'[' && c != u']')
+            return false;
+    }
+    return true;
+}
+
+// The coloured ranges of a line as few as what is drawn allows: every change
+// of format splits the line into one more piece to shape and draw. Spaces
+// before the first range take its colour; what lies between two ranges, and
+// after the last one, takes the colour of the range before it where Joins
+// allows; ranges of one colour that then touch become one.
 std::vector<Span> InkRuns(const QString &text, const std::vector<Span> &spans) {
     std::vector<Span> runs;
     runs.reserve(spans.size());
@@ -515,7 +530,7 @@ std::vector<Span> InkRuns(const QString &text, const std::vector<Span> &spans) {
         }
         Span &last = runs.back();
         const int gap = last.start + last.length;
-        if (gap <= span.start && OnlySpaces(text, gap, span.start)) {
+        if (gap <= span.start && Joins(text, gap, span.start)) {
             if (last.role == span.role) {
                 last.length = span.start + span.length - last.start;
                 continue;
@@ -527,7 +542,7 @@ std::vector<Span> InkRuns(const QString &text, const std::vector<Span> &spans) {
     if (!runs.empty()) {
         Span &last = runs.back();
         const int end = int(text.size());
-        if (OnlySpaces(text, last.start + last.length, end))
+        if (Joins(text, last.start + last.length, end))
             last.length = end - last.start;
     }
     return runs;

@@ -80,6 +80,15 @@ void Select(QListView *list, int row) {
     list->setCurrentIndex(list->model()->index(row, 0));
 }
 
+// What is measured: the click in the list and the first screen of code drawn
+// as the user sees it. Kept out of line, so a profiler can count its
+// instructions alone (valgrind --tool=callgrind --collect-atstart=no
+// --toggle-collect='*ShowAndDraw*').
+[[gnu::noinline]] void ShowAndDraw(QListView *list, QPlainTextEdit *code, int row) {
+    Select(list, row);
+    benchmark::DoNotOptimize(code->viewport()->grab());
+}
+
 void BM_ShowEffect(benchmark::State &state) {
     const int row = int(state.range(0));
     const bool colour = state.range(1) != 0;
@@ -93,9 +102,7 @@ void BM_ShowEffect(benchmark::State &state) {
         code->viewport()->grab();
         QCoreApplication::processEvents(); // what is left of the last one
         state.ResumeTiming();
-        Select(list, row);
-        // The first screen of code, drawn as the user sees it.
-        benchmark::DoNotOptimize(code->viewport()->grab());
+        ShowAndDraw(list, code, row);
     }
     state.SetLabel(colour ? "coloured" : "plain");
 }
@@ -114,8 +121,7 @@ void BM_ColourWholeEffect(benchmark::State &state) {
         code->viewport()->grab();
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        Select(list, row);
-        benchmark::DoNotOptimize(code->viewport()->grab());
+        ShowAndDraw(list, code, row);
         const auto *highlighter = form->findChild<CodeHighlighter *>();
         while (highlighter->HasPendingLines())
             QCoreApplication::processEvents();

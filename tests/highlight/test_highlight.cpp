@@ -4,6 +4,7 @@
 #include "highlight/CodeHighlighter.h"
 
 #include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -94,6 +95,7 @@ private slots:
     void pasteLongerThanAScreenIsColouredToItsEnd();
     void eachLineIsReadOnce();
     void spacesJoinRangesOfOneColour();
+    void marksBetweenWordsAreDrawnInTheWordsColour();
     void coloursReadWellOnTheirBackgrounds_data();
     void coloursReadWellOnTheirBackgrounds();
     void darkBackgroundSwitchesTheSet();
@@ -105,9 +107,9 @@ void TestHighlight::roles_data() {
     // t tag, a attribute name, v attribute value, c comment, s CSS selector,
     // p CSS property, u CSS value, k keyword, q string, n number.
     QTest::newRow("tag with an attribute") << "<p class=\"x\">hi</p>"
-                                           << "tt.aaaaa.vvvt..tttt";
+                                           << "tt.aaaaaavvvt..tttt";
     QTest::newRow("unquoted value, empty element") << "<br id=a />"
-                                                   << "ttt.aa.v.tt";
+                                                   << "ttt.aaav.tt";
     QTest::newRow("comment across lines") << "<!-- a\nb -->x"
                                           << "cccc.c\nc.ccc.";
     QTest::newRow("style element") << "<style>\n"
@@ -117,16 +119,16 @@ void TestHighlight::roles_data() {
                                       "}\n"
                                       "</style>"
                                    << "ttttttt\n"
-                                      "sssssss..s...ppppp..uuuu...\n"
-                                      "cc.c.cc.s..\n"
-                                      "..pppppp..n.nnn.\n"
+                                      "ssssssss.s.s.pppppp.uuuuu.u\n"
+                                      "cc.c.cc.s.s\n"
+                                      "..ppppppp.n.nnnn\n"
                                       ".\n"
                                       "tttttttt";
     QTest::newRow("rules inside @media") << "<style>@media print {\n"
                                             "p { margin: 0 }\n"
                                             "}</style>"
-                                         << "tttttttssssss.sssss..\n"
-                                            "s...pppppp..n..\n"
+                                         << "tttttttssssss.sssss.s\n"
+                                            "s.s.ppppppp.n.n\n"
                                             ".tttttttt";
     QTest::newRow("script element") << "<script>\n"
                                        "var s = 'a' + 12; // note\n"
@@ -135,27 +137,31 @@ void TestHighlight::roles_data() {
                                        "${y}`;\n"
                                        "</script>"
                                     << "tttttttt\n"
-                                       "kkk.....qqq...nn..cc.cccc\n"
+                                       "kkk.....qqq...nnn.cc.cccc\n"
                                        "cc.cccc\n"
                                        ".ccccccc.cc.kk.............kkkkkk.qq\n"
-                                       "qqqqq.\n"
+                                       "qqqqqq\n"
                                        "ttttttttt";
     QTest::newRow("script ends inside a string") << "<script>var a = \"</script>"
                                                  << "ttttttttkkk.....qttttttttt";
     QTest::newRow("upper-case tags") << "<SCRIPT>if</SCRIPT>"
                                      << "ttttttttkkttttttttt";
     QTest::newRow("style and event attributes") << "<div style=\"color:red\" onclick=\"go(1)\">"
-                                                << "tttt.aaaaa.vppppp.uuuv.aaaaaaa.v...n.vt";
+                                                << "tttt.aaaaaavppppppuuuv.aaaaaaaav...nnvt";
     QTest::newRow("quoted value across lines") << "<a href=\"x\ny\" title=t>z"
-                                               << "tt.aaaa.vv\nvv.aaaaa.vt.";
+                                               << "tt.aaaaavv\nvv.aaaaaavt.";
     QTest::newRow("tag across lines") << "<img\n  src=a.gif>"
-                                      << "tttt\n..aaa.vvvvvt";
+                                      << "tttt\n..aaaavvvvvt";
     QTest::newRow("text, entities and a lone <") << "a &lt; b < c"
                                                  << "............";
     QTest::newRow("numbers") << "<script>x = 0x1F + 1.5e-3 + .5;</script>"
-                             << "tttttttt....nnnn...nnnnnn...nn.ttttttttt";
+                             << "tttttttt....nnnn...nnnnnn...nnnttttttttt";
     QTest::newRow("doctype") << "<!DOCTYPE html>"
                              << "ttttttttt.aaaat";
+    // Commas, brackets and the like between two coloured words take the
+    // colour of the word before them; operators keep the widget's colour.
+    QTest::newRow("marks between coloured words") << "<script>a = [1, 2] + 'x' - 3;</script>"
+                                                  << "tttttttt.....nn.n....qqq...nnttttttttt";
 }
 
 void TestHighlight::roles() {
@@ -204,17 +210,17 @@ void TestHighlight::largeDocumentsAreFinishedWhileIdle() {
     }
     QVERIFY(turns >= 2); // in slices, not all at once
     QCOMPARE(lineRoles(last - 3), QStringLiteral("ccccccc.cccc"));
-    QCOMPARE(lineRoles(last - 2), QStringLiteral("cc.kkk.....n."));
+    QCOMPARE(lineRoles(last - 2), QStringLiteral("cc.kkk.....nn"));
     QCOMPARE(lineRoles(last - 1), QStringLiteral("ttttttttt"));
     QCOMPARE(lineRoles(last), QStringLiteral("ttt"));
 
     // An edit near the top colours again from there, and the rest follows.
     QTextCursor cursor(document.findBlockByNumber(1));
     cursor.insertText(QStringLiteral("x = 2; "));
-    QCOMPARE(lineRoles(1), QStringLiteral("....n..cc"));
+    QCOMPARE(lineRoles(1), QStringLiteral("....nn.cc"));
     while (highlighter.HasPendingLines())
         QCoreApplication::processEvents();
-    QCOMPARE(lineRoles(last - 2), QStringLiteral("cc.kkk.....n."));
+    QCOMPARE(lineRoles(last - 2), QStringLiteral("cc.kkk.....nn"));
     QCOMPARE(lineRoles(last), QStringLiteral("ttt"));
 }
 
@@ -362,6 +368,49 @@ void TestHighlight::spacesJoinRangesOfOneColour() {
     QCOMPARE(ranges[0].start, 0);
     QCOMPARE(ranges[0].length, 10); // up to "<i>": "x" keeps the widget's own colour
     QCOMPARE(LineRoles(document, 0), QStringLiteral("..ttt..ttt.."));
+}
+
+void TestHighlight::marksBetweenWordsAreDrawnInTheWordsColour() {
+    // Read from the drawn pane: the "=" of an attribute in the attribute
+    // name's colour, the ";" after a number in the number's colour, the "+"
+    // between two numbers in the pane's own text colour.
+    QPlainTextEdit edit;
+    QFont font = edit.font();
+    font.setPixelSize(40);
+    edit.setFont(font);
+    edit.resize(700, 200);
+    edit.setPlainText(QStringLiteral("<b x=1>\n<script>1 + 2;</script>"));
+    CodeHighlighter highlighter;
+    highlighter.Attach(edit.document());
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    const QImage shot = edit.viewport()->grab().toImage();
+    // The pixels of `colour` in the cell of the character at `position`.
+    const auto pixels = [&](int position, const QColor &colour) {
+        QTextCursor cursor(edit.document());
+        cursor.setPosition(position);
+        const QRect left = edit.cursorRect(cursor);
+        cursor.setPosition(position + 1);
+        const int right = edit.cursorRect(cursor).left();
+        int n = 0;
+        for (int y = left.top(); y <= left.bottom(); ++y) {
+            for (int x = left.left() + 1; x < right; ++x)
+                n += shot.pixelColor(x, y) == colour;
+        }
+        return n;
+    };
+    const QColor text = edit.palette().color(QPalette::Text);
+    const QColor attribute = CodeHighlighter::RoleColour(Role::AttributeName, false);
+    const QColor number = CodeHighlighter::RoleColour(Role::Number, false);
+    QCOMPARE(edit.document()->characterAt(4), QLatin1Char('='));
+    QVERIFY(pixels(4, attribute) > 0);
+    QCOMPARE(pixels(4, text), 0);
+    QCOMPARE(edit.document()->characterAt(18), QLatin1Char('+'));
+    QVERIFY(pixels(18, text) > 0);
+    QCOMPARE(pixels(18, number), 0);
+    QCOMPARE(edit.document()->characterAt(21), QLatin1Char(';'));
+    QVERIFY(pixels(21, number) > 0);
+    QCOMPARE(pixels(21, text), 0);
 }
 
 QTEST_MAIN(TestHighlight)
