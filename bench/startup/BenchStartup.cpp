@@ -57,8 +57,8 @@ int RunQuillary(int argc, char **argv, int fd) {
     platform::SetProgramFolder(QStringLiteral(QUILLARY_PROGRAM_DIR));
     QuillaryApplication app(argc, argv);
     TForm_Main main;
-    TForm_About about;
-    main.SetAboutBox(&about);
+    TForm_About *about = qEnvironmentVariableIsSet("XNOABOUT") ? nullptr : new TForm_About;
+    main.SetAboutBox(about);
     main.show();
     new IdleReporter(&main, fd);
     return app.exec();
@@ -66,6 +66,8 @@ int RunQuillary(int argc, char **argv, int fd) {
 
 int RunBare(int argc, char **argv, int fd, const std::string &parts) {
     QApplication app(argc, argv);
+    if (parts.find("+faces") != std::string::npos)
+        QuillaryApplication::InstallFontSubstitutions();
     QWidget window;
     window.setFixedSize(700, 507);
     if (parts.find("+text") != std::string::npos) {
@@ -229,6 +231,7 @@ int main(int argc, char **argv) {
              {"BareInHere", {exe, "--child=bare"}},
              {"BareWithText", {exe, "--child=bare+text"}},
              {"BareWithSongText", {exe, "--child=bare+text+song"}},
+             {"BareWithSongFace", {exe, "--child=bare+text+song+faces"}},
              {"BareWithTextTitle", {exe, "--child=bare+text+title"}},
              {"BareWithTextDialog", {exe, "--child=bare+text+dialog"}}}) {
         benchmark::RegisterBenchmark(("BM_Start/" + name).c_str(), BM_Start, argsOf, name)
