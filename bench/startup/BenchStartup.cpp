@@ -57,8 +57,8 @@ int RunQuillary(int argc, char **argv, int fd) {
     platform::SetProgramFolder(QStringLiteral(QUILLARY_PROGRAM_DIR));
     QuillaryApplication app(argc, argv);
     TForm_Main main;
-    TForm_About *about = qEnvironmentVariableIsSet("XNOABOUT") ? nullptr : new TForm_About;
-    main.SetAboutBox(about);
+    TForm_About about;
+    main.SetAboutBox(&about);
     main.show();
     new IdleReporter(&main, fd);
     return app.exec();

@@ -112,9 +112,9 @@ int Shoot(int argc, char **argv, const QString &out) {
     main.show();
     Save(&main, QStringLiteral("main"));
 
-    for (const char *name : {"ToolButton_Set", "ToolButton_Time", "ToolButton_Good",
-                             "SpeedButton_Down", "SpeedButton_Email", "SpeedButton_Change",
-                             "SpeedButton_Preview", "Image_Close"})
+    for (const char *name :
+         {"ToolButton_Set", "ToolButton_Time", "ToolButton_Good", "SpeedButton_Down",
+          "SpeedButton_Email", "SpeedButton_Change", "SpeedButton_Preview", "Image_Close"})
         SaveButtonLooks(main, name);
     SaveMenu(main, "ToolButton_Set", "PopupMenu_Set");
     SaveMenu(main, "ToolButton_Code", "PopupMenu_Code");
@@ -131,8 +131,8 @@ int Shoot(int argc, char **argv, const QString &out) {
     // The generators' forms in the code panel.
     auto *list = main.findChild<QListView *>(QStringLiteral("ListView_EfxName"));
     for (int c = 0; c < EffectCategoryCount - 1 && list != nullptr; ++c) {
-        if (auto *button = main.findChild<QAbstractButton *>(QString::fromLatin1(
-                CategoryInfoOf(static_cast<EffectCategory>(c)).buttonName)))
+        if (auto *button = main.findChild<QAbstractButton *>(
+                QString::fromLatin1(CategoryInfoOf(static_cast<EffectCategory>(c)).buttonName)))
             button->click();
         for (int row = 0; row < list->model()->rowCount(); ++row) {
             main.browser()->SelectItem(row);
@@ -164,7 +164,8 @@ int Compare(const QString &a, const QString &b) {
     int differing = 0;
     const QStringList names = QDir(a).entryList({QStringLiteral("*.png")}, QDir::Files);
     for (const QString &name : names) {
-        const QImage left = QImage(a + QLatin1Char('/') + name).convertToFormat(QImage::Format_RGB32);
+        const QImage left =
+            QImage(a + QLatin1Char('/') + name).convertToFormat(QImage::Format_RGB32);
         const QImage right =
             QImage(b + QLatin1Char('/') + name).convertToFormat(QImage::Format_RGB32);
         if (right.isNull() || left.size() != right.size()) {
