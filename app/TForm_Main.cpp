@@ -65,8 +65,15 @@ TForm_Main::TForm_Main(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Frame
     setFixedSize(700, 507);
     setStyleSheet(QString::fromLatin1(kStyleSheet));
 
-    BuildLayout();
-    BuildMenus();
+    // The view first, then the objects behind the commands, then the wires
+    // between them.
+    SetupTitleBar();
+    QFrame *mid = SetupMidPanel();
+    SetupToolBars(mid);
+    SetupListAndCodePanes(mid);
+    SetupMenus();
+    SetupControllers();
+    ConnectCommands();
     FormCreate();
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -133,7 +140,13 @@ QAction *TForm_Main::MenuItem(QMenu *menu, const char *name, const QString &capt
     return action;
 }
 
-void TForm_Main::BuildLayout() {
+QMenu *TForm_Main::PopupMenu(const char *name) {
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+
+void TForm_Main::SetupTitleBar() {
     // Title bar and frame.
     QFrame *top = Panel("Panel_Top", this);
     top->setGeometry(0, 0, 700, 41);
@@ -143,14 +156,10 @@ void TForm_Main::BuildLayout() {
     m_imageTop->setPixmap(Picture(QStringLiteral("title")));
     m_imageTop->setCursor(Qt::SizeAllCursor);
     m_imageTop->installEventFilter(this);
-    QToolButton *tarvo =
-        ClickArea("Image_Tarvo", top, {625, 4, 20, 19}, QStringLiteral("禾川主页"));
-    QToolButton *minimize =
+    m_buttons.tarvo = ClickArea("Image_Tarvo", top, {625, 4, 20, 19}, QStringLiteral("禾川主页"));
+    m_buttons.minimize =
         ClickArea("Image_Minimize", top, {649, 4, 20, 19}, QStringLiteral("最小化"));
-    QToolButton *close = ClickArea("Image_Close", top, {673, 4, 20, 19}, QStringLiteral("关闭"));
-    connect(tarvo, &QToolButton::clicked, this, &TForm_Main::Image_TarvoClick);
-    connect(minimize, &QToolButton::clicked, this, &TForm_Main::Image_MinimizeClick);
-    connect(close, &QToolButton::clicked, this, &TForm_Main::Image_CloseClick);
+    m_buttons.close = ClickArea("Image_Close", top, {673, 4, 20, 19}, QStringLiteral("关闭"));
 
     QFrame *bottom = Panel("Panel_Bottom", this);
     bottom->setGeometry(0, 492, 700, 15);
@@ -169,17 +178,21 @@ void TForm_Main::BuildLayout() {
         image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         image->setPixmap(Picture(QString::fromLatin1(picture)));
     }
+}
 
+QFrame *TForm_Main::SetupMidPanel() {
     QFrame *mid = Panel("Panel_Mid", this, kPanelColor);
     mid->setGeometry(11, 41, 678, 451);
     auto *midLayout = new QVBoxLayout(mid);
     midLayout->setContentsMargins(0, 0, 0, 0);
     midLayout->setSpacing(0);
+    return mid;
+}
 
-    // The two tool bars.
+void TForm_Main::SetupToolBars(QFrame *mid) {
     QFrame *midTop = Panel("Panel_Mid_Top", mid, kPanelColor);
     midTop->setFixedHeight(52);
-    midLayout->addWidget(midTop);
+    mid->layout()->addWidget(midTop);
     QFrame *coolBar = Panel("CoolBar1", midTop, kPanelColor);
     coolBar->setGeometry(0, 0, 678, 52);
     auto *coolLayout = new QVBoxLayout(coolBar);
@@ -200,14 +213,10 @@ void TForm_Main::BuildLayout() {
     QHBoxLayout *toolBar1 = toolBar("ToolBar1");
     QHBoxLayout *toolBar2 = toolBar("ToolBar2");
 
-    m_menuSet = new QMenu(this);
-    m_menuSet->setObjectName(QStringLiteral("PopupMenu_Set"));
-    m_menuCode = new QMenu(this);
-    m_menuCode->setObjectName(QStringLiteral("PopupMenu_Code"));
-    m_menuTools = new QMenu(this);
-    m_menuTools->setObjectName(QStringLiteral("PopupMenu_Tools"));
-    m_menuHelp = new QMenu(this);
-    m_menuHelp->setObjectName(QStringLiteral("PopupMenu_Help"));
+    m_menuSet = PopupMenu("PopupMenu_Set");
+    m_menuCode = PopupMenu("PopupMenu_Code");
+    m_menuTools = PopupMenu("PopupMenu_Tools");
+    m_menuHelp = PopupMenu("PopupMenu_Help");
     const std::tuple<const char *, const char16_t *, QMenu *> menuButtons[] = {
         {"ToolButton_Set", u"软件设置(&F)", m_menuSet},
         {"ToolButton_Code", u"特效代码(&C)", m_menuCode},
@@ -243,14 +252,25 @@ void TForm_Main::BuildLayout() {
     }
     toolBar1->addStretch();
     toolBar2->addStretch();
+}
 
-    // List pane, splitter and code side.
+void TForm_Main::SetupListAndCodePanes(QFrame *mid) {
     m_splitter = new QSplitter(Qt::Horizontal, mid);
     m_splitter->setObjectName(QStringLiteral("Splitter1"));
     m_splitter->setHandleWidth(5);
     m_splitter->setChildrenCollapsible(false);
-    midLayout->addWidget(m_splitter, 1);
+    static_cast<QVBoxLayout *>(mid->layout())->addWidget(m_splitter, 1);
 
+    SetupListPane();
+    QFrame *right = SetupCodePane();
+
+    m_splitter->addWidget(m_listPane);
+    m_splitter->addWidget(right);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({185, 678 - 185 - 5});
+}
+
+void TForm_Main::SetupListPane() {
     m_listPane = Panel("Panel_Mid_Left", m_splitter, kPanelColor);
     m_listPane->setMinimumWidth(30);
     auto *leftLayout = new QVBoxLayout(m_listPane);
@@ -266,12 +286,12 @@ void TForm_Main::BuildLayout() {
     QPalette labelPalette = m_countLabel->palette();
     labelPalette.setColor(QPalette::WindowText, QColor(0x80, 0x40, 0x40));
     m_countLabel->setPalette(labelPalette);
-    QToolButton *down = SpeedButton("SpeedButton_Down", leftTop, {136, 4, 20, 17}, QString(),
-                                    QStringLiteral("arrow-down"));
-    down->setToolTip(QStringLiteral("下一个"));
-    QToolButton *up = SpeedButton("SpeedButton_Up", leftTop, {160, 4, 20, 17}, QString(),
-                                  QStringLiteral("arrow-up"));
-    up->setToolTip(QStringLiteral("上一个"));
+    m_buttons.down = SpeedButton("SpeedButton_Down", leftTop, {136, 4, 20, 17}, QString(),
+                                 QStringLiteral("arrow-down"));
+    m_buttons.down->setToolTip(QStringLiteral("下一个"));
+    m_buttons.up = SpeedButton("SpeedButton_Up", leftTop, {160, 4, 20, 17}, QString(),
+                               QStringLiteral("arrow-up"));
+    m_buttons.up->setToolTip(QStringLiteral("上一个"));
     leftLayout->addWidget(leftTop);
 
     m_list = new QListView(m_listPane);
@@ -295,12 +315,14 @@ void TForm_Main::BuildLayout() {
 
     QFrame *leftBottom = Panel("Panel_Mid_Bottom", m_listPane, kPanelColor);
     leftBottom->setFixedHeight(24);
-    QToolButton *email = SpeedButton("SpeedButton_Email", leftBottom, {3, 4, 85, 20},
-                                     QStringLiteral("咨询信箱"), QStringLiteral("email"));
-    QToolButton *homePage = SpeedButton("SpeedButton_HomePage", leftBottom, {96, 4, 85, 20},
-                                        QStringLiteral("禾川主页"), QStringLiteral("home"));
+    m_buttons.email = SpeedButton("SpeedButton_Email", leftBottom, {3, 4, 85, 20},
+                                  QStringLiteral("咨询信箱"), QStringLiteral("email"));
+    m_buttons.homePage = SpeedButton("SpeedButton_HomePage", leftBottom, {96, 4, 85, 20},
+                                     QStringLiteral("禾川主页"), QStringLiteral("home"));
     leftLayout->addWidget(leftBottom);
+}
 
+QFrame *TForm_Main::SetupCodePane() {
     QFrame *right = Panel("Panel_Mid_Right", m_splitter, kPanelColor);
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
@@ -320,122 +342,136 @@ void TForm_Main::BuildLayout() {
     SetCodeBackground(QColor(0xE6, 0xE6, 0xFF));
     m_code->setPlainText(QStringLiteral("\n欢迎使用妙码工坊v4.0！最新版本请到禾川主页 %1 下载。")
                              .arg(QString::fromLatin1(platform::MakerHomePage)));
-    // The first code shown, and everything after it, is coloured.
-    connect(m_code, &QPlainTextEdit::textChanged, this, &TForm_Main::AttachHighlighter,
-            Qt::SingleShotConnection);
     m_code->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_code, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { m_menuCode->popup(m_code->mapToGlobal(pos)); });
 
     QFrame *codeButtons = Panel("Panel_CodeBtn", right, kPanelColor);
     codeButtons->setFixedHeight(30);
     rightLayout->addWidget(codeButtons);
-    QToolButton *change = SpeedButton("SpeedButton_Change", codeButtons, {2, 4, 23, 23}, QString(),
-                                      QStringLiteral("change"));
-    QToolButton *preview = SpeedButton("SpeedButton_Preview", codeButtons, {30, 4, 88, 23},
-                                       QStringLiteral("预览特效"), QStringLiteral("preview"));
-    QToolButton *copy = SpeedButton("SpeedButton_Copy", codeButtons, {118, 4, 88, 23},
-                                    QStringLiteral("复制特效"), QStringLiteral("copy"));
-    QToolButton *save = SpeedButton("SpeedButton_Save", codeButtons, {206, 4, 88, 23},
-                                    QStringLiteral("保存特效"), QStringLiteral("save"));
-    QToolButton *help = SpeedButton("SpeedButton_Help", codeButtons, {393, 4, 88, 23},
-                                    QStringLiteral("使用帮助"), QStringLiteral("help"));
-    for (QToolButton *b : {preview, copy, save, help})
+    m_buttons.change = SpeedButton("SpeedButton_Change", codeButtons, {2, 4, 23, 23}, QString(),
+                                   QStringLiteral("change"));
+    m_buttons.preview = SpeedButton("SpeedButton_Preview", codeButtons, {30, 4, 88, 23},
+                                    QStringLiteral("预览特效"), QStringLiteral("preview"));
+    m_buttons.copy = SpeedButton("SpeedButton_Copy", codeButtons, {118, 4, 88, 23},
+                                 QStringLiteral("复制特效"), QStringLiteral("copy"));
+    m_buttons.save = SpeedButton("SpeedButton_Save", codeButtons, {206, 4, 88, 23},
+                                 QStringLiteral("保存特效"), QStringLiteral("save"));
+    m_buttons.help = SpeedButton("SpeedButton_Help", codeButtons, {393, 4, 88, 23},
+                                 QStringLiteral("使用帮助"), QStringLiteral("help"));
+    for (QToolButton *b : {m_buttons.preview, m_buttons.copy, m_buttons.save, m_buttons.help})
         b->setCursor(Qt::PointingHandCursor);
 
-    m_splitter->addWidget(m_listPane);
-    m_splitter->addWidget(right);
-    m_splitter->setStretchFactor(1, 1);
-    m_splitter->setSizes({185, 678 - 185 - 5});
+    return right;
+}
 
-    // The objects behind the commands.
+void TForm_Main::SetupMenus() {
+    m_items.font = MenuItem(m_menuSet, "Set_Font", QStringLiteral("代码字体(&F)..."),
+                            QStringLiteral("menu-font"));
+    m_items.color = MenuItem(m_menuSet, "Set_Color", QStringLiteral("背景颜色(&C)..."),
+                             QStringLiteral("menu-color"));
+    m_items.highlight =
+        MenuItem(m_menuSet, "Set_Highlight", QStringLiteral("语法着色(&H)"), QString());
+    m_items.highlight->setCheckable(true);
+    m_items.highlight->setChecked(true);
+    MenuItem(m_menuSet, "N1", QStringLiteral("-"), QString());
+    m_items.exit = MenuItem(m_menuSet, "menu_Exit", QStringLiteral("退出程序(&X)"),
+                            QStringLiteral("menu-exit"));
+
+    m_items.copy =
+        MenuItem(m_menuCode, "Code_Copy", QStringLiteral("复制(&C)"), QStringLiteral("menu-copy"));
+    m_items.paste = MenuItem(m_menuCode, "Code_Paste", QStringLiteral("粘贴(&V)"),
+                             QStringLiteral("menu-paste"));
+    m_items.cut =
+        MenuItem(m_menuCode, "Code_Cut", QStringLiteral("剪切(&X)"), QStringLiteral("menu-cut"));
+    MenuItem(m_menuCode, "N3", QStringLiteral("-"), QString());
+    m_items.preview = MenuItem(m_menuCode, "Code_Preview", QStringLiteral("预览特效"),
+                               QStringLiteral("menu-preview"));
+    m_items.copyAll = MenuItem(m_menuCode, "Code_CopyAll", QStringLiteral("复制特效(&L)"),
+                               QStringLiteral("menu-copy"));
+    m_items.save = MenuItem(m_menuCode, "Code_Save", QStringLiteral("保存特效(&S)"),
+                            QStringLiteral("menu-save"));
+
+    m_items.find = MenuItem(m_menuTools, "Find_Efx", QStringLiteral("查找特效(&F)..."),
+                            QStringLiteral("menu-find"));
+    m_items.find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    // Ctrl+F works anywhere in the window, not only with the menu open.
+    addAction(m_items.find);
+    m_items.personal = MenuItem(m_menuTools, "Personal_Efx", QStringLiteral("个人特效箱(&P)..."),
+                                QStringLiteral("menu-toolbox"));
+
+    m_items.softHelp = MenuItem(m_menuHelp, "Soft_Help", QStringLiteral("使用方法(&H)"),
+                                QStringLiteral("menu-book"));
+    m_items.mail = MenuItem(m_menuHelp, "Write_Mail", QStringLiteral("咨询信箱(&E)"),
+                            QStringLiteral("menu-mail"));
+    m_items.homePage = MenuItem(m_menuHelp, "Tarvo_Homepage", QStringLiteral("禾川主页(&H)"),
+                                QStringLiteral("menu-home"));
+    MenuItem(m_menuHelp, "N2", QStringLiteral("-"), QString());
+    m_items.about = MenuItem(m_menuHelp, "About_Me", QStringLiteral("关于本软件(&A)..."),
+                             QStringLiteral("menu-face"));
+    // F1 opens the help from anywhere in the window.
+    m_items.softHelp->setShortcut(QKeySequence(Qt::Key_F1));
+    addAction(m_items.softHelp);
+}
+
+void TForm_Main::SetupControllers() {
     m_browser = new CategoryBrowser(m_list, m_countLabel, m_categoryButtons, this);
     m_browser->model()->setIcons(PictureIcon(QStringLiteral("list-plain")),
                                  PictureIcon(QStringLiteral("list-plugin")));
-    connect(down, &QToolButton::clicked, m_browser, &CategoryBrowser::SpeedButton_DownClick);
-    connect(up, &QToolButton::clicked, m_browser, &CategoryBrowser::SpeedButton_UpClick);
-    connect(email, &QToolButton::clicked, this, &TForm_Main::SpeedButton_EmailClick);
-    connect(homePage, &QToolButton::clicked, this, &TForm_Main::SpeedButton_HomePageClick);
-    connect(change, &QToolButton::clicked, this, &TForm_Main::SpeedButton_ChangeClick);
-    connect(help, &QToolButton::clicked, this, &TForm_Main::SpeedButton_HelpClick);
-
-    m_host = new EffectHost(m_browser, m_panelCode, m_code, {preview, copy, save}, this);
+    m_host = new EffectHost(m_browser, m_panelCode, m_code,
+                            {m_buttons.preview, m_buttons.copy, m_buttons.save}, this);
+    m_host->AddOutputControls({m_items.preview, m_items.copyAll, m_items.save});
     m_output = new EffectOutput(m_host, m_browser, m_code, this, this);
-    connect(preview, &QToolButton::clicked, m_output, &EffectOutput::SpeedButton_PreviewClick);
-    connect(copy, &QToolButton::clicked, m_output, &EffectOutput::SpeedButton_CopyClick);
-    connect(save, &QToolButton::clicked, m_output, &EffectOutput::SpeedButton_SaveClick);
+}
+
+void TForm_Main::ConnectCommands() {
+    // Window chrome and the list pane.
+    connect(m_buttons.tarvo, &QToolButton::clicked, this, &TForm_Main::Image_TarvoClick);
+    connect(m_buttons.minimize, &QToolButton::clicked, this, &TForm_Main::Image_MinimizeClick);
+    connect(m_buttons.close, &QToolButton::clicked, this, &TForm_Main::Image_CloseClick);
+    connect(m_buttons.down, &QToolButton::clicked, m_browser,
+            &CategoryBrowser::SpeedButton_DownClick);
+    connect(m_buttons.up, &QToolButton::clicked, m_browser, &CategoryBrowser::SpeedButton_UpClick);
+    connect(m_buttons.email, &QToolButton::clicked, this, &TForm_Main::SpeedButton_EmailClick);
+    connect(m_buttons.homePage, &QToolButton::clicked, this,
+            &TForm_Main::SpeedButton_HomePageClick);
+
     // Every change of the selection, and the refill of the list (which drops
     // it), reaches the host's change handler.
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, m_host,
             &EffectHost::ListView_EfxNameChange);
     connect(m_browser->model(), &QAbstractItemModel::modelReset, m_host,
             &EffectHost::ListView_EfxNameChange);
-}
 
-void TForm_Main::BuildMenus() {
-    QAction *font = MenuItem(m_menuSet, "Set_Font", QStringLiteral("代码字体(&F)..."),
-                             QStringLiteral("menu-font"));
-    QAction *color = MenuItem(m_menuSet, "Set_Color", QStringLiteral("背景颜色(&C)..."),
-                              QStringLiteral("menu-color"));
-    QAction *highlight =
-        MenuItem(m_menuSet, "Set_Highlight", QStringLiteral("语法着色(&H)"), QString());
-    highlight->setCheckable(true);
-    highlight->setChecked(true);
-    MenuItem(m_menuSet, "N1", QStringLiteral("-"), QString());
-    QAction *exit = MenuItem(m_menuSet, "menu_Exit", QStringLiteral("退出程序(&X)"),
-                             QStringLiteral("menu-exit"));
-    connect(font, &QAction::triggered, this, &TForm_Main::Set_FontClick);
-    connect(color, &QAction::triggered, this, &TForm_Main::Set_ColorClick);
-    connect(highlight, &QAction::toggled, this, &TForm_Main::Set_HighlightClick);
-    connect(exit, &QAction::triggered, this, &TForm_Main::Image_CloseClick);
+    // The code pane and the buttons under it.
+    // The first code shown, and everything after it, is coloured.
+    connect(m_code, &QPlainTextEdit::textChanged, this, &TForm_Main::AttachHighlighter,
+            Qt::SingleShotConnection);
+    connect(m_code, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_menuCode->popup(m_code->mapToGlobal(pos)); });
+    connect(m_buttons.change, &QToolButton::clicked, this, &TForm_Main::SpeedButton_ChangeClick);
+    connect(m_buttons.preview, &QToolButton::clicked, m_output,
+            &EffectOutput::SpeedButton_PreviewClick);
+    connect(m_buttons.copy, &QToolButton::clicked, m_output, &EffectOutput::SpeedButton_CopyClick);
+    connect(m_buttons.save, &QToolButton::clicked, m_output, &EffectOutput::SpeedButton_SaveClick);
+    connect(m_buttons.help, &QToolButton::clicked, this, &TForm_Main::SpeedButton_HelpClick);
 
-    QAction *copy =
-        MenuItem(m_menuCode, "Code_Copy", QStringLiteral("复制(&C)"), QStringLiteral("menu-copy"));
-    QAction *paste = MenuItem(m_menuCode, "Code_Paste", QStringLiteral("粘贴(&V)"),
-                              QStringLiteral("menu-paste"));
-    QAction *cut =
-        MenuItem(m_menuCode, "Code_Cut", QStringLiteral("剪切(&X)"), QStringLiteral("menu-cut"));
-    MenuItem(m_menuCode, "N3", QStringLiteral("-"), QString());
-    QAction *preview = MenuItem(m_menuCode, "Code_Preview", QStringLiteral("预览特效"),
-                                QStringLiteral("menu-preview"));
-    QAction *copyAll = MenuItem(m_menuCode, "Code_CopyAll", QStringLiteral("复制特效(&L)"),
-                                QStringLiteral("menu-copy"));
-    QAction *save = MenuItem(m_menuCode, "Code_Save", QStringLiteral("保存特效(&S)"),
-                             QStringLiteral("menu-save"));
-    connect(copy, &QAction::triggered, this, &TForm_Main::Code_CopyClick);
-    connect(paste, &QAction::triggered, this, &TForm_Main::Code_PasteClick);
-    connect(cut, &QAction::triggered, this, &TForm_Main::Code_CutClick);
-    connect(preview, &QAction::triggered, m_output, &EffectOutput::SpeedButton_PreviewClick);
-    connect(copyAll, &QAction::triggered, m_output, &EffectOutput::SpeedButton_CopyClick);
-    connect(save, &QAction::triggered, m_output, &EffectOutput::SpeedButton_SaveClick);
-    m_host->AddOutputControls({preview, copyAll, save});
-
-    QAction *find = MenuItem(m_menuTools, "Find_Efx", QStringLiteral("查找特效(&F)..."),
-                             QStringLiteral("menu-find"));
-    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    // Ctrl+F works anywhere in the window, not only with the menu open.
-    addAction(find);
-    connect(find, &QAction::triggered, this, &TForm_Main::Find_EfxClick);
-    QAction *personal = MenuItem(m_menuTools, "Personal_Efx", QStringLiteral("个人特效箱(&P)..."),
-                                 QStringLiteral("menu-toolbox"));
-    connect(personal, &QAction::triggered, m_host, &EffectHost::Personal_EfxClick);
-
-    QAction *softHelp = MenuItem(m_menuHelp, "Soft_Help", QStringLiteral("使用方法(&H)"),
-                                 QStringLiteral("menu-book"));
-    QAction *mail = MenuItem(m_menuHelp, "Write_Mail", QStringLiteral("咨询信箱(&E)"),
-                             QStringLiteral("menu-mail"));
-    QAction *homePage = MenuItem(m_menuHelp, "Tarvo_Homepage", QStringLiteral("禾川主页(&H)"),
-                                 QStringLiteral("menu-home"));
-    MenuItem(m_menuHelp, "N2", QStringLiteral("-"), QString());
-    QAction *about = MenuItem(m_menuHelp, "About_Me", QStringLiteral("关于本软件(&A)..."),
-                              QStringLiteral("menu-face"));
-    // F1 opens the help from anywhere in the window.
-    softHelp->setShortcut(QKeySequence(Qt::Key_F1));
-    addAction(softHelp);
-    connect(softHelp, &QAction::triggered, this, &TForm_Main::SpeedButton_HelpClick);
-    connect(mail, &QAction::triggered, this, &TForm_Main::SpeedButton_EmailClick);
-    connect(homePage, &QAction::triggered, this, &TForm_Main::SpeedButton_HomePageClick);
-    connect(about, &QAction::triggered, this, &TForm_Main::About_MeClick);
+    // The menus.
+    connect(m_items.font, &QAction::triggered, this, &TForm_Main::Set_FontClick);
+    connect(m_items.color, &QAction::triggered, this, &TForm_Main::Set_ColorClick);
+    connect(m_items.highlight, &QAction::toggled, this, &TForm_Main::Set_HighlightClick);
+    connect(m_items.exit, &QAction::triggered, this, &TForm_Main::Image_CloseClick);
+    connect(m_items.copy, &QAction::triggered, this, &TForm_Main::Code_CopyClick);
+    connect(m_items.paste, &QAction::triggered, this, &TForm_Main::Code_PasteClick);
+    connect(m_items.cut, &QAction::triggered, this, &TForm_Main::Code_CutClick);
+    connect(m_items.preview, &QAction::triggered, m_output,
+            &EffectOutput::SpeedButton_PreviewClick);
+    connect(m_items.copyAll, &QAction::triggered, m_output, &EffectOutput::SpeedButton_CopyClick);
+    connect(m_items.save, &QAction::triggered, m_output, &EffectOutput::SpeedButton_SaveClick);
+    connect(m_items.find, &QAction::triggered, this, &TForm_Main::Find_EfxClick);
+    connect(m_items.personal, &QAction::triggered, m_host, &EffectHost::Personal_EfxClick);
+    connect(m_items.softHelp, &QAction::triggered, this, &TForm_Main::SpeedButton_HelpClick);
+    connect(m_items.mail, &QAction::triggered, this, &TForm_Main::SpeedButton_EmailClick);
+    connect(m_items.homePage, &QAction::triggered, this, &TForm_Main::SpeedButton_HomePageClick);
+    connect(m_items.about, &QAction::triggered, this, &TForm_Main::About_MeClick);
 }
 
 void TForm_Main::FormCreate() {

@@ -71,8 +71,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void BuildLayout();
-    void BuildMenus();
+    // The view: the window's layout, its controls and menus, named as the
+    // forms name them.
+    void SetupTitleBar();
+    QFrame *SetupMidPanel();
+    void SetupToolBars(QFrame *mid);
+    void SetupListAndCodePanes(QFrame *mid);
+    void SetupListPane();
+    QFrame *SetupCodePane();
+    void SetupMenus();
+    // The objects that carry out the commands, and the wires from the
+    // controls and menu items to them.
+    void SetupControllers();
+    void ConnectCommands();
+
     void SetCodeBackground(const QColor &color);
     // Takes the hover frame off buttons the pointer is no longer on.
     void ClearStaleHover();
@@ -85,6 +97,7 @@ private:
     QToolButton *ClickArea(const char *name, QWidget *parent, const QRect &geometry,
                            const QString &tip);
     QAction *MenuItem(QMenu *menu, const char *name, const QString &caption, const QString &icon);
+    QMenu *PopupMenu(const char *name);
 
     TitleDrag m_drag;
     TForm_About *m_about = nullptr;
@@ -102,6 +115,20 @@ private:
     QMenu *m_menuCode = nullptr;
     QMenu *m_menuTools = nullptr;
     QMenu *m_menuHelp = nullptr;
+    // The controls and menu items that carry a command.
+    struct {
+        QToolButton *tarvo = nullptr, *minimize = nullptr, *close = nullptr;
+        QToolButton *down = nullptr, *up = nullptr, *email = nullptr, *homePage = nullptr;
+        QToolButton *change = nullptr, *preview = nullptr, *copy = nullptr, *save = nullptr,
+                    *help = nullptr;
+    } m_buttons;
+    struct {
+        QAction *font = nullptr, *color = nullptr, *highlight = nullptr, *exit = nullptr;
+        QAction *copy = nullptr, *paste = nullptr, *cut = nullptr, *preview = nullptr,
+                *copyAll = nullptr, *save = nullptr;
+        QAction *find = nullptr, *personal = nullptr;
+        QAction *softHelp = nullptr, *mail = nullptr, *homePage = nullptr, *about = nullptr;
+    } m_items;
     QColorDialog *m_colorDialog = nullptr;
     QFontDialog *m_fontDialog = nullptr;
     // What the dialogs open with: their own defaults at first (black, and

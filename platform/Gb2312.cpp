@@ -5,11 +5,56 @@
 
 namespace platform {
 
+namespace {
+
+#include "GbTwoByteTable.inc"
+
+// One- and two-byte text, all a GB2312 file holds, decoded by table; empty
+// and false for anything else (four-byte codes, stray or cut-off bytes),
+// which is left to the converter. The table comes from the converter, so both
+// ways read the same characters; the table's way leaves the converter's
+// library and data unloaded when a program only reads GB2312 files.
+bool DecodeTwoByte(QByteArrayView bytes, QString *text) {
+    text->resize(bytes.size());
+    char16_t *out = reinterpret_cast<char16_t *>(text->data());
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char lead = in[i];
+        if (lead < 0x80) {
+            out[length++] = lead;
+            continue;
+        }
+        if (lead == 0x80 || lead == 0xFF || i + 1 == n)
+            return false;
+        const unsigned char trail = in[i + 1];
+        if (trail < 0x40 || trail == 0x7F || trail == 0xFF)
+            return false;
+        const char16_t unit = kGbTwoByte[(lead - 0x81) * 191 + (trail - 0x40)];
+        if (unit == 0)
+            return false;
+        out[length++] = unit;
+        ++i;
+    }
+    text->truncate(length);
+    return true;
+}
+
+} // namespace
+
+QString fromGb(QByteArrayView bytes) {
+    QString text;
+    if (DecodeTwoByte(bytes, &text))
+        return text;
+    return fromGbByConverter(bytes);
+}
+
 // The converter keeps an unfinished character at the end of its input
 // pending, waiting for more. A line feed, which is never part of a character,
 // makes it give that up (as U+FFFD, or a substitution byte), so nothing at
 // the end is dropped; the line feed itself is taken off again.
-QString fromGb(QByteArrayView bytes) {
+QString fromGbByConverter(QByteArrayView bytes) {
     QStringDecoder decoder("GB18030");
     QString text = decoder.decode(bytes);
     const QString rest = decoder.decode(QByteArrayView("\n", 1));

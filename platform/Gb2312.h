@@ -11,6 +11,10 @@ namespace platform {
 // Undecodable bytes become U+FFFD; nothing else is dropped.
 QString fromGb(QByteArrayView bytes);
 
+// The same decoding, always through Qt's GB18030 converter; fromGb() gives
+// the same text, and reads the usual files by a table built from it.
+QString fromGbByConverter(QByteArrayView bytes);
+
 // Encodes Unicode as GB18030: identical to GB2312 for every GB2312 character,
 // and lossless for anything a user may type beyond it.
 QByteArray toGb(QStringView text);

@@ -26,6 +26,7 @@ private slots:
     void byteOrderMarksAndEncodings();
     void valuesAreCutAt399BytesWithoutSplittingACharacter();
     void textRoundTripsThroughGb();
+    void gbTextReadsAsTheConverterReadsIt();
     void pageBytesUseCrLfWithoutBom();
     void onlyRegularFilesAreRead();
     void plainFileNames_data();
@@ -288,6 +289,39 @@ void TestPlatform::textRoundTripsThroughGb() {
     const QString text = QStringLiteral("妙码工坊 ABC “引号” —— ★ 𠀀 é");
     QCOMPARE(platform::fromGb(platform::toGb(text)), text);
     QCOMPARE(platform::toGb(QStringLiteral("妙码")), QByteArray("\xC3\xEE\xC2\xEB"));
+}
+
+void TestPlatform::gbTextReadsAsTheConverterReadsIt() {
+    // Every two-byte code alone, between ASCII, and all of them in one text.
+    QByteArray all;
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0x40; trail <= 0xFF; ++trail) {
+            const QByteArray code{static_cast<char>(lead), static_cast<char>(trail)};
+            const QByteArray framed = "a" + code + "b";
+            QCOMPARE(platform::fromGb(framed), platform::fromGbByConverter(framed));
+            all += code;
+        }
+    }
+    QCOMPARE(platform::fromGb(all), platform::fromGbByConverter(all));
+    // Four-byte codes, stray and cut-off bytes, control characters.
+    const QByteArray cases[] = {
+        "",
+        "plain ASCII\r\n",
+        QByteArray("\x00\x01\x7F", 3),
+        "\xC3\xEE\xC2\xEB",                    // 妙码
+        "\x81\x30\x81\x30",                    // four bytes: U+0080
+        "\x95\x32\x82\x36",                    // four bytes beyond the BMP
+        "\xC3",                                // a lead byte at the end
+        "\xC3\xEE\xC2",                        // a character cut off
+        "\x80",                                // no GB18030 byte
+        "\xFF\xC3\xEE",                        // a stray byte before a character
+        "\xC3\x7F\xC3\xEE",                    // a lead byte before DEL
+        "\xC3\x30\xC3\xEE",                    // a lead byte before a digit
+        "\xA1\xA1 \xA9\xFE \xD7\xFA \xFE\xFE", // ideographic space, unassigned, PUA
+    };
+    for (const QByteArray &bytes : cases)
+        QCOMPARE(platform::fromGb(bytes), platform::fromGbByConverter(bytes));
+    QCOMPARE(platform::fromGb("\xC3\xEE\xC2\xEB"), QStringLiteral("妙码"));
 }
 
 void TestPlatform::pageBytesUseCrLfWithoutBom() {

@@ -15,7 +15,9 @@
 //                added, to show what they cost: "text" a label with a line of
 //                Chinese text (the first text drawn loads the font database
 //                and a CJK font), "song" that label in the program's own font
-//                (宋体 12 px, drawn from the font's bitmaps), "title" the
+//                (宋体 12 px as a bare program resolves it, without the
+//                program's font substitutions), "faces" with them (the Song
+//                face the program draws with, from its bitmaps), "title" the
 //                title-bar picture, "dialog" a save dialog made as the main
 //                window makes its own.
 // After the runs a summary gives the medians, peak memory and the ratios to
@@ -66,6 +68,8 @@ int RunQuillary(int argc, char **argv, int fd) {
 
 int RunBare(int argc, char **argv, int fd, const std::string &parts) {
     QApplication app(argc, argv);
+    if (parts.find("+faces") != std::string::npos)
+        QuillaryApplication::InstallFontSubstitutions();
     QWidget window;
     window.setFixedSize(700, 507);
     if (parts.find("+text") != std::string::npos) {
@@ -180,16 +184,22 @@ void PrintSummary() {
     // time the child waited for a processor.
     std::printf("\nStart-up, median of %zu runs each (fork to painted and idle):\n",
                 g_samples.begin()->second.size());
-    std::printf("  %-20s %8s %8s %9s   %s\n", "", "wall", "cpu", "peak", "ratios to BareWindow");
+    std::printf("  %-20s %8s %8s %9s   %s\n", "", "wall", "cpu", "peak",
+                "ratios to BareWindow; to BareWithSongText");
     const auto bare = medians.find("BareWindow");
+    const auto floor = medians.find("BareWithSongText");
     for (const auto &[name, m] : medians) {
         std::printf("  %-20s %5.1f ms %5.1f ms %5.1f MiB", name.c_str(), m.ms, m.cpuMs, m.mib);
         if (bare != medians.end() && name != bare->first)
             std::printf("   %.2fx wall, %.2fx cpu, %.2fx memory", m.ms / bare->second.ms,
                         m.cpuMs / bare->second.cpuMs, m.mib / bare->second.mib);
+        if (floor != medians.end() && name == "Quillary")
+            std::printf("; %.2fx wall, %.2fx cpu, %.2fx memory", m.ms / floor->second.ms,
+                        m.cpuMs / floor->second.cpuMs, m.mib / floor->second.mib);
         std::printf("\n");
     }
-    std::printf("  goal: Quillary within 1.3x the time of BareWindow\n");
+    std::printf(
+        "  goal: Quillary within 1.25x the wall time and peak memory of BareWithSongText\n");
 }
 
 } // namespace
@@ -229,6 +239,7 @@ int main(int argc, char **argv) {
              {"BareInHere", {exe, "--child=bare"}},
              {"BareWithText", {exe, "--child=bare+text"}},
              {"BareWithSongText", {exe, "--child=bare+text+song"}},
+             {"BareWithSongFace", {exe, "--child=bare+text+song+faces"}},
              {"BareWithTextTitle", {exe, "--child=bare+text+title"}},
              {"BareWithTextDialog", {exe, "--child=bare+text+dialog"}}}) {
         benchmark::RegisterBenchmark(("BM_Start/" + name).c_str(), BM_Start, argsOf, name)
