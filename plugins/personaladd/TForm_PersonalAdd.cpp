@@ -400,7 +400,11 @@ QStringList TForm_PersonalAdd::checkedImages() const {
     QStringList ticked;
     for (int i = 0; i < ListBox_Images->count(); ++i) {
         const QListWidgetItem *item = ListBox_Images->item(i);
-        if (item->checkState() == Qt::Checked)
+        // Read as the int it is stored as: QListWidgetItem::checkState()
+        // would register the library's own copy of the Qt::CheckState type
+        // with Qt, which keeps it after the library is unloaded and reads it
+        // again when the box is next opened.
+        if (item->data(Qt::CheckStateRole).toInt() == Qt::Checked)
             ticked.append(item->text());
     }
     // The entry's own images keep their order; newly ticked ones follow in
