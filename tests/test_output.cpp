@@ -15,7 +15,6 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QTreeView>
@@ -354,8 +353,8 @@ void TestOutput::saveThatCannotBeWrittenIsReported() {
     m_f->select(1);
     if (typed == QLatin1String("page"))
         m_f->queueAnswer(platform::ID_YES); // "page.htm" exists: overwrite it
-    // Typed into the name field whole, as a user names a folder not made yet.
-    m_f->answerSaveDialog(out.filePath(typed), true);
+    // A whole path, as a user names a folder not made yet.
+    m_f->answerSaveDialog(out.filePath(typed));
     save();
     auto messages = m_f->takeMessages();
     if (typed == QLatin1String("page"))
