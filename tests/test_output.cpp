@@ -6,6 +6,7 @@
 #include "platform/AppMessageBox.h"
 #include "platform/Gb2312.h"
 #include "support/MainWindowFixture.h"
+#include "support/ModalAnswerer.h"
 #include "support/UrlRecorder.h"
 
 #include <QAbstractButton>
@@ -49,6 +50,7 @@ private slots:
     void copyPutsTheWholeTextOnTheClipboard();
     void saveWritesThePageAndCopiesItsImages();
     void saveDialogShowsItsColumnsWhole();
+    void saveDialogOpensWhereThePageWasLastSaved();
     void saveAsksBeforeOverwriting();
     void saveOnlyTouchesTheTarget();
     void saveWithNothingSelectedDoesNothing();
@@ -265,6 +267,29 @@ void TestOutput::saveDialogShowsItsColumnsWhole() {
     save();
     QVERIFY(seen);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+}
+
+void TestOutput::saveDialogOpensWhereThePageWasLastSaved() {
+    QTemporaryDir out;
+    m_f->select(1);
+    answerSaveDialog(out.filePath(QStringLiteral("page")));
+    save();
+    QVERIFY(QFile::exists(out.filePath(QStringLiteral("page.htm"))));
+    // The next save shows the dialog in that folder, at its full size.
+    QString folder;
+    QSize size;
+    ModalAnswerer modal;
+    modal.onNext<QFileDialog>([&](QFileDialog *dialog) {
+        folder = dialog->directory().absolutePath();
+        size = dialog->size();
+        dialog->reject();
+    });
+    save();
+    QCOMPARE(modal.answered(), 1);
+    QCOMPARE(modal.unexpected(), 0);
+    QCOMPARE(QFileInfo(folder).canonicalFilePath(), QFileInfo(out.path()).canonicalFilePath());
+    QVERIFY2(size.width() >= 720 && size.height() >= 440,
+             qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
 }
 
 void TestOutput::saveAsksBeforeOverwriting() {
