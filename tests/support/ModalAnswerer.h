@@ -45,9 +45,9 @@ public:
     // The next modal window is handed to `answer` if it is a T; any other
     // window in its place is unexpected.
     template <typename T> void onNext(std::function<void(T *)> answer) {
-        onNext([answer = std::move(answer), this](QWidget *window) {
+        onNext([typedAnswer = std::move(answer), this](QWidget *window) {
             if (T *typed = qobject_cast<T *>(window))
-                answer(typed);
+                typedAnswer(typed);
             else
                 closeUnexpected(window);
         });
