@@ -93,12 +93,7 @@ ColorSwatch *TForm_MultilayerSlipmMenu::addSwatch(QWidget *parent, const char *n
 
 QToolButton *TForm_MultilayerSlipmMenu::addSpeedButton(QWidget *parent, const char *name,
                                                        const char *text, const QRect &geometry) {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(txt(name));
-    button->setText(txt(text));
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setCursor(Qt::PointingHandCursor);
+    QToolButton *button = newSpeedButton(parent, name, text);
     button->setGeometry(geometry);
     return button;
 }

@@ -61,12 +61,7 @@ TForm_PersonalAdd::TForm_PersonalAdd(const QString &programFolder, QWidget *pare
 }
 
 QToolButton *TForm_PersonalAdd::addSpeedButton(const char *name, const char *text) {
-    auto *button = new QToolButton(this);
-    button->setObjectName(txt(name));
-    button->setText(txt(text));
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setCursor(Qt::PointingHandCursor);
+    QToolButton *button = newSpeedButton(this, name, text);
     button->setMinimumHeight(22);
     return button;
 }

@@ -3,6 +3,7 @@
 #include "PluginText.h"
 
 #include <QEvent>
+#include <QToolButton>
 
 namespace pluginform {
 
@@ -44,6 +45,16 @@ bool EmbeddedForm::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::Resize && watched == parentWidget())
         setGeometry(parentWidget()->rect());
     return QWidget::eventFilter(watched, event);
+}
+
+QToolButton *EmbeddedForm::newSpeedButton(QWidget *parent, const char *name, const char *text) {
+    auto *button = new QToolButton(parent);
+    button->setObjectName(txt(name));
+    button->setText(txt(text));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
 }
 
 } // namespace pluginform

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QToolButton;
+
 namespace pluginform {
 
 // The frame every form of a plug-in library shares: no border or caption,
@@ -24,6 +26,10 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // A flat speed button of the form: raised under the mouse, with a hand
+    // cursor, taking no focus from the edit boxes.
+    static QToolButton *newSpeedButton(QWidget *parent, const char *name, const char *text);
 };
 
 } // namespace pluginform
