@@ -17,7 +17,6 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QPlainTextEdit>
-#include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 
@@ -228,14 +227,8 @@ void TestOutput::saveDialogShowsItsColumnsWhole() {
     m_f->select(1);
     QStringList cut;
     bool seen = false;
-    auto *timer = new QTimer(m_f->form());
-    timer->setInterval(10);
-    connect(timer, &QTimer::timeout, m_f->form(), [&, timer] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
+    ModalAnswerer modal;
+    modal.onNext<QFileDialog>([&](QFileDialog *dialog) {
         dialog->setDirectory(out.path());
         auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
         QVERIFY(view && view->isVisible());
@@ -263,7 +256,6 @@ void TestOutput::saveDialogShowsItsColumnsWhole() {
         }
         dialog->reject();
     });
-    timer->start();
     save();
     QVERIFY(seen);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
