@@ -102,8 +102,8 @@ void EffectHost::LoadSelectedEffect() {
     CurrentEffectIsPlugin = IsPluginEntry(category, i);
 
     if (!CurrentEffectIsPlugin) {
-        const QString path =
-            platform::ProgramFolder() + CategoryFolder(category) + PadEntryIndex(i) + ".bos";
+        const QString path = platform::ProgramFolder() + CategoryFolder(category) +
+                             PadEntryIndex(i) + QStringLiteral(".bos");
         if (!LoadCodeFile(path)) {
             m_code->clear();
             ShowLoadError();

@@ -304,7 +304,8 @@ void TestHelp::readsTheShippedHelpFile() {
         QVERIFY2(!source.isEmpty(), qPrintable(name));
         QCOMPARE(chm->object(QLatin1Char('/') + name), source);
     }
-    QCOMPARE(chm->object(QStringLiteral("/INDEX.HTM")), FileBytes(HelpSources + "index.htm"));
+    QCOMPARE(chm->object(QStringLiteral("/INDEX.HTM")),
+             FileBytes(HelpSources + QStringLiteral("index.htm")));
 
     QVERIFY(chm->object(QStringLiteral("/no-such-page.htm")).isNull());
     QVERIFY(chm->object(QStringLiteral("index.htm")).isNull()); // not an archive path
@@ -401,8 +402,9 @@ void TestHelp::linksPicturesAndStyleSheetLoadFromTheHelpFile() {
              ->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("images/none.png")))
              .isValid());
     QVERIFY(!browser
-                 ->loadResource(QTextDocument::ImageResource,
-                                QUrl::fromLocalFile(HelpSources + "images/mainwindow.png"))
+                 ->loadResource(
+                     QTextDocument::ImageResource,
+                     QUrl::fromLocalFile(HelpSources + QStringLiteral("images/mainwindow.png")))
                  .isValid());
 
     // A click on a link of the page opens the linked page from the file.
