@@ -107,7 +107,7 @@ QString FileDialog::Ask(QFileDialog &dialog) {
     if (next.isValid()) {
         ClearNextFileName();
         noteAsked(dialog);
-        const QString fileName = next.toString();
+        QString fileName = next.toString();
         if (!fileName.isEmpty())
             dialog.setDirectory(QFileInfo(fileName).absolutePath());
         return fileName;

@@ -312,7 +312,7 @@ QString TForm_MultilayerSlipmMenu::GenerateCode() {
     QString templateText = RichEdit1->toPlainText();
     templateText.replace(QChar(u'\n'), QLatin1String("\r\n"));
 
-    const QString page = m_writer.WritePage(Edit_MenuBarText->text(), colors, rows, templateText);
+    QString page = m_writer.WritePage(Edit_MenuBarText->text(), colors, rows, templateText);
 
     // The rows were walked by selecting each in turn: a refused first row
     // stays selected, a finished page leaves the last row selected.
