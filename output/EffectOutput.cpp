@@ -7,6 +7,7 @@
 #include "platform/AppMessageBox.h"
 #include "platform/AtomicFile.h"
 #include "platform/DesktopShell.h"
+#include "platform/FileDialog.h"
 #include "platform/FileLocations.h"
 #include "platform/FileNames.h"
 #include "platform/Gb2312.h"
@@ -98,10 +99,9 @@ void EffectOutput::SpeedButton_SaveClick() {
     if (m_browser->ItemIndex() < 0)
         return;
     FetchGeneratedCode();
-    QFileDialog *dialog = SaveDialog();
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    const QString name = platform::FileDialog::Ask(*SaveDialog());
+    if (name.isEmpty())
         return;
-    const QString name = dialog->selectedFiles().constFirst();
     const QString target = SaveTargetName(name);
     if (QFileInfo::exists(target) &&
         platform::AppMessageBox(QStringLiteral("文件已经存在,是否覆盖?"), QStringLiteral("警告"),

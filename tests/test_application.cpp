@@ -3,6 +3,7 @@
 #include "app/QuillaryApplication.h"
 #include "app/TForm_Main.h"
 #include "support/MainWindowFixture.h"
+#include "support/ModalAnswerer.h"
 
 #include <QAction>
 #include <QColorDialog>
@@ -10,7 +11,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -33,8 +33,14 @@ QStringList TextsOf(QWidget *dialog) {
 class TestApplication : public QObject {
     Q_OBJECT
 private slots:
-    void init() { m_f = std::make_unique<MainWindowFixture>(); }
-    void cleanup() { m_f.reset(); }
+    void init() {
+        m_modal = std::make_unique<ModalAnswerer>();
+        m_f = std::make_unique<MainWindowFixture>();
+    }
+    void cleanup() {
+        m_f.reset();
+        m_modal.reset();
+    }
     void saveDialogSpeaksChinese();
     void colourDialogSpeaksChinese();
 
@@ -43,26 +49,19 @@ private:
     // with $QUILLARY_SCREENSHOTS set, saves a picture of it there as `name`.
     template <typename T> void readNextDialog(const QString &name);
     std::unique_ptr<MainWindowFixture> m_f;
+    std::unique_ptr<ModalAnswerer> m_modal;
     QStringList m_texts;
 };
 
 template <typename T> void TestApplication::readNextDialog(const QString &name) {
     const QString folder = qEnvironmentVariable("QUILLARY_SCREENSHOTS");
     const QString screenshot = folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
-    auto *timer = new QTimer(this);
-    timer->setInterval(10);
-    connect(timer, &QTimer::timeout, this, [this, timer, screenshot] {
-        auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->deleteLater();
-        timer->stop();
+    m_modal->onNext<T>([this, screenshot](T *dialog) {
         m_texts = TextsOf(dialog);
         if (!screenshot.isEmpty())
             dialog->grab().save(screenshot);
         dialog->reject();
     });
-    timer->start();
 }
 
 void TestApplication::saveDialogSpeaksChinese() {

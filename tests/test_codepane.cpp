@@ -4,8 +4,8 @@
 #include "app/TForm_Main.h"
 #include "highlight/CodeHighlighter.h"
 #include "host/EffectHost.h"
-#include "support/AnswerNextDialog.h"
 #include "support/MainWindowFixture.h"
+#include "support/ModalAnswerer.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -105,12 +105,14 @@ private slots:
 private:
     // Runs `answer` on the next visible modal dialog of type T.
     template <typename T> void onDialog(std::function<void(T *)> answer) {
-        AnswerNextDialog<T>(m_f->form(), std::move(answer));
+        m_modal->onNext<T>(std::move(answer));
     }
     std::unique_ptr<MainWindowFixture> m_f;
+    std::unique_ptr<ModalAnswerer> m_modal;
 };
 
 void TestCodePane::init() {
+    m_modal = std::make_unique<ModalAnswerer>();
     m_f = std::make_unique<MainWindowFixture>();
     m_f->writeGb(QStringLiteral("system/efx.tvo"), QString::fromUtf8(kCatalogue));
     m_f->writeGb(QStringLiteral("system/001.bos"), QStringLiteral("第一个特效"));
@@ -123,6 +125,7 @@ void TestCodePane::init() {
 
 void TestCodePane::cleanup() {
     m_f.reset();
+    m_modal.reset();
 }
 
 void TestCodePane::chosenBackgroundIsDrawnForEveryEffect() {

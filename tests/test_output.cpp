@@ -6,6 +6,7 @@
 #include "platform/AppMessageBox.h"
 #include "platform/Gb2312.h"
 #include "support/MainWindowFixture.h"
+#include "support/ModalAnswerer.h"
 #include "support/UrlRecorder.h"
 
 #include <QAbstractButton>
@@ -15,9 +16,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 
@@ -50,6 +49,7 @@ private slots:
     void copyPutsTheWholeTextOnTheClipboard();
     void saveWritesThePageAndCopiesItsImages();
     void saveDialogShowsItsColumnsWhole();
+    void saveDialogOpensWhereThePageWasLastSaved();
     void saveAsksBeforeOverwriting();
     void saveOnlyTouchesTheTarget();
     void saveWithNothingSelectedDoesNothing();
@@ -227,14 +227,8 @@ void TestOutput::saveDialogShowsItsColumnsWhole() {
     m_f->select(1);
     QStringList cut;
     bool seen = false;
-    auto *timer = new QTimer(m_f->form());
-    timer->setInterval(10);
-    connect(timer, &QTimer::timeout, m_f->form(), [&, timer] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
+    ModalAnswerer modal;
+    modal.onNext<QFileDialog>([&](QFileDialog *dialog) {
         dialog->setDirectory(out.path());
         auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
         QVERIFY(view && view->isVisible());
@@ -262,10 +256,32 @@ void TestOutput::saveDialogShowsItsColumnsWhole() {
         }
         dialog->reject();
     });
-    timer->start();
     save();
     QVERIFY(seen);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+}
+
+void TestOutput::saveDialogOpensWhereThePageWasLastSaved() {
+    QTemporaryDir out;
+    m_f->select(1);
+    answerSaveDialog(out.filePath(QStringLiteral("page")));
+    save();
+    QVERIFY(QFile::exists(out.filePath(QStringLiteral("page.htm"))));
+    // The next save shows the dialog in that folder, at its full size.
+    QString folder;
+    QSize size;
+    ModalAnswerer modal;
+    modal.onNext<QFileDialog>([&](QFileDialog *dialog) {
+        folder = dialog->directory().absolutePath();
+        size = dialog->size();
+        dialog->reject();
+    });
+    save();
+    QCOMPARE(modal.answered(), 1);
+    QCOMPARE(modal.unexpected(), 0);
+    QCOMPARE(QFileInfo(folder).canonicalFilePath(), QFileInfo(out.path()).canonicalFilePath());
+    QVERIFY2(size.width() >= 720 && size.height() >= 440,
+             qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
 }
 
 void TestOutput::saveAsksBeforeOverwriting() {
@@ -354,8 +370,8 @@ void TestOutput::saveThatCannotBeWrittenIsReported() {
     m_f->select(1);
     if (typed == QLatin1String("page"))
         m_f->queueAnswer(platform::ID_YES); // "page.htm" exists: overwrite it
-    // Typed into the name field whole, as a user names a folder not made yet.
-    m_f->answerSaveDialog(out.filePath(typed), true);
+    // A whole path, as a user names a folder not made yet.
+    m_f->answerSaveDialog(out.filePath(typed));
     save();
     auto messages = m_f->takeMessages();
     if (typed == QLatin1String("page"))

@@ -3,7 +3,7 @@
 #include "app/TForm_About.h"
 #include "app/TForm_Main.h"
 #include "platform/MakerLinks.h"
-#include "support/AnswerNextDialog.h"
+#include "support/ModalAnswerer.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/UrlRecorder.h"
 
@@ -36,7 +36,7 @@ private slots:
 private:
     // Runs `answer` on the next modal dialog of type T, once it is shown.
     template <typename T> void onDialog(std::function<void(T *)> answer) {
-        AnswerNextDialog<T>(m_form.get(), std::move(answer));
+        m_modal->onNext<T>(std::move(answer));
     }
     QPlainTextEdit *code() const {
         return m_form->findChild<QPlainTextEdit *>(QStringLiteral("RichEdit_Code"));
@@ -48,11 +48,13 @@ private:
     std::unique_ptr<ProgramFolderFixture> m_folder;
     std::unique_ptr<TForm_Main> m_form;
     std::unique_ptr<TForm_About> m_about;
+    std::unique_ptr<ModalAnswerer> m_modal;
     UrlRecorder m_links{
         {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto")}};
 };
 
 void TestSettings::init() {
+    m_modal = std::make_unique<ModalAnswerer>();
     m_folder = std::make_unique<ProgramFolderFixture>();
     m_form = std::make_unique<TForm_Main>();
     m_about = std::make_unique<TForm_About>();
@@ -65,6 +67,7 @@ void TestSettings::cleanup() {
     m_about.reset();
     m_form.reset();
     m_folder.reset();
+    m_modal.reset();
 }
 
 void TestSettings::fontDialogStartsWithItsOwnFontThenTheLastChosen() {

@@ -3,47 +3,31 @@
 #include "EncodePageGb.h"
 #include "TForm_MultilayerSlipmMenu.h"
 
-#include <QApplication>
-#include <QPointer>
+#include "pluginform/LibraryForm.h"
 
 namespace menuform {
 
-namespace {
-
-// Held weakly: the host's panel may destroy the form before the library is
-// unloaded.
-QPointer<TForm_MultilayerSlipmMenu> Form_MultilayerSlipmMenu;
-
-bool applicationExists() {
-    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
-}
-
-} // namespace
-
 void CreatePluginForm(const MenuPageWriter &writer) {
-    if (applicationExists())
-        Form_MultilayerSlipmMenu = new TForm_MultilayerSlipmMenu(writer);
+    pluginform::CreateLibraryForm([&writer] { return new TForm_MultilayerSlipmMenu(writer); });
 }
 
 void DestroyPluginForm() {
-    if (applicationExists())
-        delete Form_MultilayerSlipmMenu.data();
+    pluginform::DestroyLibraryForm();
 }
 
 void ShowPluginForm(QWidget *parent) {
-    if (Form_MultilayerSlipmMenu)
-        Form_MultilayerSlipmMenu->ShowIn(parent);
+    pluginform::ShowLibraryForm(parent);
 }
 
 QByteArray *OutputPluginCode(QByteArray *text) {
-    if (Form_MultilayerSlipmMenu && text)
-        *text = EncodePageGb(Form_MultilayerSlipmMenu->GenerateCode());
+    auto *form = qobject_cast<TForm_MultilayerSlipmMenu *>(pluginform::LibraryForm());
+    if (form && text)
+        *text = EncodePageGb(form->GenerateCode());
     return text;
 }
 
 void ClosePluginForm() {
-    if (Form_MultilayerSlipmMenu)
-        Form_MultilayerSlipmMenu->hide();
+    pluginform::CloseLibraryForm();
 }
 
 } // namespace menuform

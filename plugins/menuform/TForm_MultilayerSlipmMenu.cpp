@@ -6,12 +6,11 @@
 #include "MenuPageColors.h"
 
 #include "platform/AppMessageBox.h"
+#include "platform/FileDialog.h"
+#include "pluginform/PluginText.h"
 
 #include <QColorDialog>
 #include <QComboBox>
-#include <QEvent>
-#include <QFileDialog>
-#include <QFileSystemModel>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -35,11 +34,7 @@ namespace menuform {
 
 namespace {
 
-// Every text the form shows or hands on is built at run time: nothing of the
-// library's own memory may be referenced once it is unloaded.
-QString txt(const char *utf8) {
-    return QString::fromUtf8(utf8);
-}
+using pluginform::txt;
 
 QString defaultUrl() {
     return txt("http://");
@@ -63,18 +58,8 @@ QIcon svgIcon(const char *resource, QSize size) {
 } // namespace
 
 TForm_MultilayerSlipmMenu::TForm_MultilayerSlipmMenu(const MenuPageWriter &writer, QWidget *parent)
-    : QWidget(parent, Qt::FramelessWindowHint), m_writer(writer) {
+    : EmbeddedForm(txt("Form_MultilayerSlipmMenu"), parent), m_writer(writer) {
     registerPictures();
-    setObjectName(txt("Form_MultilayerSlipmMenu"));
-    resize(486, 374);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xDD, 0xDD, 0xDD));
-    setPalette(pal);
-    setAutoFillBackground(true);
-    QFont f;
-    f.setFamily(txt("宋体"));
-    f.setPixelSize(12);
-    setFont(f);
 
     buildLayout();
     connectHandlers();
@@ -108,12 +93,7 @@ ColorSwatch *TForm_MultilayerSlipmMenu::addSwatch(QWidget *parent, const char *n
 
 QToolButton *TForm_MultilayerSlipmMenu::addSpeedButton(QWidget *parent, const char *name,
                                                        const char *text, const QRect &geometry) {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(txt(name));
-    button->setText(txt(text));
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setCursor(Qt::PointingHandCursor);
+    QToolButton *button = newSpeedButton(parent, name, text);
     button->setGeometry(geometry);
     return button;
 }
@@ -310,26 +290,6 @@ void TForm_MultilayerSlipmMenu::connectHandlers() {
             &F::Shape_MenuBarFontColorMouseDown);
 }
 
-void TForm_MultilayerSlipmMenu::ShowIn(QWidget *parent) {
-    QWidget *previous = parentWidget();
-    if (previous && previous != parent)
-        previous->removeEventFilter(this);
-    if (previous != parent)
-        setParent(parent);
-    if (parent) {
-        parent->installEventFilter(this);
-        setGeometry(parent->rect());
-    }
-    raise();
-    show();
-}
-
-bool TForm_MultilayerSlipmMenu::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::Resize && watched == parentWidget())
-        setGeometry(parentWidget()->rect());
-    return QWidget::eventFilter(watched, event);
-}
-
 QString TForm_MultilayerSlipmMenu::GenerateCode() {
     const int count = ListView1->topLevelItemCount();
     QList<MenuItem> rows;
@@ -352,7 +312,7 @@ QString TForm_MultilayerSlipmMenu::GenerateCode() {
     QString templateText = RichEdit1->toPlainText();
     templateText.replace(QChar(u'\n'), QLatin1String("\r\n"));
 
-    const QString page = m_writer.WritePage(Edit_MenuBarText->text(), colors, rows, templateText);
+    QString page = m_writer.WritePage(Edit_MenuBarText->text(), colors, rows, templateText);
 
     // The rows were walked by selecting each in turn: a refused first row
     // stays selected, a finished page leaves the last row selected.
@@ -508,22 +468,10 @@ void TForm_MultilayerSlipmMenu::SpeedButton_DownClick() {
 void TForm_MultilayerSlipmMenu::SpeedButton_HtmlClick() {
     if (ComboBox_MenuType->currentIndex() == MainMenuWithoutLink)
         return;
-    const QString filter = txt("网页文件(*.htm;*.html)");
-    QFileDialog OpenDialog1(this, txt("选择网页文件"));
-    OpenDialog1.setObjectName(txt("OpenDialog1"));
-    OpenDialog1.setOption(QFileDialog::DontUseNativeDialog);
-    OpenDialog1.setFileMode(QFileDialog::ExistingFile);
-    OpenDialog1.setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog1.setNameFilter(filter);
-    // Qt reads the patterns of a filter as a blank-separated list; this one
-    // separates them with ";", so give the patterns to the listing itself.
-    if (auto *model = OpenDialog1.findChild<QFileSystemModel *>())
-        model->setNameFilters({txt("*.htm"), txt("*.html")});
-    if (OpenDialog1.exec() != QDialog::Accepted)
-        return;
-    const QStringList files = OpenDialog1.selectedFiles();
-    if (!files.isEmpty())
-        Edit_MenuURL->setText(files.first());
+    const QString file = platform::FileDialog::GetOpenFileName(
+        this, txt("OpenDialog1"), txt("选择网页文件"), QString(), {txt("网页文件(*.htm;*.html)")});
+    if (!file.isEmpty())
+        Edit_MenuURL->setText(file);
 }
 
 void TForm_MultilayerSlipmMenu::ListView1Click() {

@@ -2,9 +2,10 @@
 
 #include "MenuPageWriter.h"
 
+#include "pluginform/EmbeddedForm.h"
+
 #include <QColor>
 #include <QString>
-#include <QWidget>
 
 class QColorDialog;
 class QComboBox;
@@ -25,15 +26,11 @@ class ColorSwatch;
 // seven colours) and the editor of the menu list, whose rows feed the page
 // writer the form was made with. One instance lives as long as the plug-in
 // library is loaded.
-class TForm_MultilayerSlipmMenu : public QWidget {
+class TForm_MultilayerSlipmMenu : public pluginform::EmbeddedForm {
     Q_OBJECT
 
 public:
     explicit TForm_MultilayerSlipmMenu(const MenuPageWriter &writer, QWidget *parent = nullptr);
-
-    // Makes `parent` the form's parent, keeps the form filling it and shows
-    // it. A later call with another widget moves the form there.
-    void ShowIn(QWidget *parent);
 
     // Reads the settings and rows, generates the page (or a message in its
     // place) and leaves the list's selection as the generation left it: the
@@ -61,9 +58,6 @@ public:
     // Appends a row with the four texts at the end of the list.
     void AddMenuItem(const QString &kind, const QString &name, const QString &url,
                      const QString &target);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildLayout();

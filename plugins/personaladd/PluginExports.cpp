@@ -3,39 +3,27 @@
 #include "LibraryProgramFolder.h"
 #include "TForm_PersonalAdd.h"
 
-#include <quillary/PluginApi.h>
+#include "pluginform/LibraryForm.h"
 
-#include <QApplication>
-#include <QPointer>
+#include <quillary/PluginApi.h>
 
 namespace {
 
-// Held weakly: the host's panel may destroy the form before the library is
-// unloaded.
-QPointer<TForm_PersonalAdd> Form_PersonalAdd;
-
-bool applicationExists() {
-    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
-}
-
 __attribute__((constructor)) void createForm() {
-    if (applicationExists())
-        Form_PersonalAdd = new TForm_PersonalAdd(LibraryProgramFolder());
+    pluginform::CreateLibraryForm(
+        [] { return new personaladd::TForm_PersonalAdd(LibraryProgramFolder()); });
 }
 
 __attribute__((destructor)) void destroyForm() {
-    if (applicationExists())
-        delete Form_PersonalAdd.data();
+    pluginform::DestroyLibraryForm();
 }
 
 } // namespace
 
 void ShowForm(QWidget *parent) {
-    if (Form_PersonalAdd)
-        Form_PersonalAdd->ShowIn(parent);
+    pluginform::ShowLibraryForm(parent);
 }
 
 void CloseForm() {
-    if (Form_PersonalAdd)
-        Form_PersonalAdd->CloseIn();
+    pluginform::CloseLibraryForm();
 }

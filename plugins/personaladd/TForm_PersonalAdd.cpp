@@ -4,15 +4,16 @@
 #include "PersonalDraft.h"
 
 #include "platform/AppMessageBox.h"
+#include "platform/FileDialog.h"
 #include "platform/FileLocations.h"
 #include "platform/FileNames.h"
 #include "platform/Gb2312.h"
 #include "platform/TextFile.h"
+#include "pluginform/PluginText.h"
 
 #include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -27,13 +28,11 @@
 
 #include <algorithm>
 
+namespace personaladd {
+
 namespace {
 
-// Every text the form shows or hands on is built at run time: nothing may
-// point into the library's own memory once it is unloaded.
-QString txt(const char *utf8) {
-    return QString::fromUtf8(utf8);
-}
+using pluginform::txt;
 
 QString BoxCaption() {
     return txt("个人特效箱");
@@ -54,31 +53,15 @@ bool StorableImageName(const QString &name) {
 } // namespace
 
 TForm_PersonalAdd::TForm_PersonalAdd(const QString &programFolder, QWidget *parent)
-    : QWidget(parent, Qt::FramelessWindowHint), m_programFolder(programFolder),
+    : EmbeddedForm(txt("Form_PersonalAdd"), parent), m_programFolder(programFolder),
       m_store(programFolder) {
-    setObjectName(txt("Form_PersonalAdd"));
-    resize(486, 374);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xDD, 0xDD, 0xDD));
-    setPalette(pal);
-    setAutoFillBackground(true);
-    QFont f;
-    f.setFamily(txt("宋体"));
-    f.setPixelSize(12);
-    setFont(f);
-
     buildLayout();
     connectHandlers();
     updateButtons();
 }
 
 QToolButton *TForm_PersonalAdd::addSpeedButton(const char *name, const char *text) {
-    auto *button = new QToolButton(this);
-    button->setObjectName(txt(name));
-    button->setText(txt(text));
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setCursor(Qt::PointingHandCursor);
+    QToolButton *button = newSpeedButton(this, name, text);
     button->setMinimumHeight(22);
     return button;
 }
@@ -190,14 +173,8 @@ void TForm_PersonalAdd::connectHandlers() {
 }
 
 void TForm_PersonalAdd::ShowIn(QWidget *parent) {
-    QWidget *previous = parentWidget();
-    if (previous && previous != parent)
-        previous->removeEventFilter(this);
-    if (previous != parent)
-        setParent(parent);
+    EmbeddedForm::ShowIn(parent);
     if (parent) {
-        parent->installEventFilter(this);
-        setGeometry(parent->rect());
         // Closing the main window can still be called off, so it asks.
         m_window = parent->window();
         if (m_window != parent)
@@ -205,30 +182,24 @@ void TForm_PersonalAdd::ShowIn(QWidget *parent) {
     }
     reload();
     restoreDraft();
-    raise();
-    show();
 }
 
 void TForm_PersonalAdd::CloseIn() {
     keepDraft();
-    if (QWidget *parent = parentWidget())
-        parent->removeEventFilter(this);
     if (m_window)
         m_window->removeEventFilter(this);
     m_window = nullptr;
-    hide();
+    EmbeddedForm::CloseIn();
 }
 
 bool TForm_PersonalAdd::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::Resize && watched == parentWidget())
-        setGeometry(parentWidget()->rect());
-    else if (event->type() == QEvent::Resize && watched == Label_File)
+    if (event->type() == QEvent::Resize && watched == Label_File)
         elideFileLabel();
     if (event->type() == QEvent::Close && watched == m_window && isVisible() && !mayLeaveEdit()) {
         event->ignore();
         return true;
     }
-    return QWidget::eventFilter(watched, event);
+    return EmbeddedForm::eventFilter(watched, event);
 }
 
 void TForm_PersonalAdd::reload() {
@@ -424,7 +395,11 @@ QStringList TForm_PersonalAdd::checkedImages() const {
     QStringList ticked;
     for (int i = 0; i < ListBox_Images->count(); ++i) {
         const QListWidgetItem *item = ListBox_Images->item(i);
-        if (item->checkState() == Qt::Checked)
+        // Read as the int it is stored as: QListWidgetItem::checkState()
+        // would register the library's own copy of the Qt::CheckState type
+        // with Qt, which keeps it after the library is unloaded and reads it
+        // again when the box is next opened.
+        if (item->data(Qt::CheckStateRole).toInt() == Qt::Checked)
             ticked.append(item->text());
     }
     // The entry's own images keep their order; newly ticked ones follow in
@@ -554,15 +529,11 @@ void TForm_PersonalAdd::moveSelected(int step) {
 void TForm_PersonalAdd::SpeedButton_ImportClick() {
     // The user's own files are in the home folder; the program folder holds
     // only the shipped effects.
-    QFileDialog dialog(this, txt("选择特效代码文件"), QDir::homePath());
-    dialog.setObjectName(txt("OpenDialog_Code"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({txt("网页文件 (*.htm *.html)"), txt("所有文件 (*)")});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString path = platform::FileDialog::GetOpenFileName(
+        this, txt("OpenDialog_Code"), txt("选择特效代码文件"), QDir::homePath(),
+        {txt("网页文件 (*.htm *.html)"), txt("所有文件 (*)")});
+    if (path.isEmpty())
         return;
-    const QString path = dialog.selectedFiles().constFirst();
     const std::optional<QByteArray> bytes =
         platform::ReadRegularFile(path, platform::MaxCodeFileBytes);
     if (!bytes) {
@@ -594,17 +565,11 @@ void TForm_PersonalAdd::SpeedButton_ExportEfxClick() {
         if (answer == platform::ID_YES)
             chosen = {chosen.at(row)};
     }
-    QFileDialog dialog(this, txt("导出个人特效"), QDir::homePath());
-    dialog.setObjectName(txt("SaveDialog_Export"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({txt("个人特效集合 (*.zip)")});
-    dialog.setDefaultSuffix(txt("zip"));
-    dialog.selectFile(txt("我的特效.zip"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString path = platform::FileDialog::GetSaveFileName(
+        this, txt("SaveDialog_Export"), txt("导出个人特效"), QDir::homePath(),
+        {txt("个人特效集合 (*.zip)")}, txt("我的特效.zip"), txt("zip"));
+    if (path.isEmpty())
         return;
-    const QString path = dialog.selectedFiles().constFirst();
     QString error;
     if (!PersonalArchive::Export(path, chosen, m_store, &error)) {
         report(error);
@@ -616,17 +581,13 @@ void TForm_PersonalAdd::SpeedButton_ExportEfxClick() {
 }
 
 void TForm_PersonalAdd::SpeedButton_ImportEfxClick() {
-    QFileDialog dialog(this, txt("导入个人特效"), QDir::homePath());
-    dialog.setObjectName(txt("OpenDialog_Import"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
     // A folder laid out as an archive is chosen by its catalogue.
-    dialog.setNameFilters({txt("个人特效集合 (*.zip %1)").arg(PersonalArchive::CatalogueName()),
-                           txt("所有文件 (*)")});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    QString path = platform::FileDialog::GetOpenFileName(
+        this, txt("OpenDialog_Import"), txt("导入个人特效"), QDir::homePath(),
+        {txt("个人特效集合 (*.zip %1)").arg(PersonalArchive::CatalogueName()),
+         txt("所有文件 (*)")});
+    if (path.isEmpty())
         return;
-    QString path = dialog.selectedFiles().constFirst();
     const QFileInfo chosen(path);
     if (chosen.fileName() == PersonalArchive::CatalogueName())
         path = chosen.absolutePath();
@@ -644,3 +605,5 @@ void TForm_PersonalAdd::SpeedButton_ImportEfxClick() {
         message += txt("\n以下名称已经存在，导入的特效改了名：\n") + result.renamed.join(u'\n');
     platform::AppMessageBox(message, BoxCaption(), platform::MB_ICONINFORMATION_OK);
 }
+
+} // namespace personaladd

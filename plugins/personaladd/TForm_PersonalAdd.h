@@ -2,16 +2,19 @@
 
 #include "PersonalStore.h"
 
+#include "pluginform/EmbeddedForm.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
-#include <QWidget>
 
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QToolButton;
+
+namespace personaladd {
 
 // The personal effects box: the list of the user's own effects and an editor
 // for one of them (caption, code, the image files it needs). Every change is
@@ -26,7 +29,9 @@ class QToolButton;
 // called off and the box cannot tell why it is closed, so it asks nothing:
 // the edit is kept as a draft and shown again, with a note, when the box
 // opens next.
-class TForm_PersonalAdd : public QWidget {
+class TForm_PersonalAdd : public pluginform::EmbeddedForm {
+    Q_OBJECT
+
 public:
     // `programFolder` ends with "/": the images are offered from it, and the
     // shipped personal catalogue is read from it until the user has one of
@@ -34,12 +39,12 @@ public:
     // folder (platform/FileLocations.h).
     explicit TForm_PersonalAdd(const QString &programFolder, QWidget *parent = nullptr);
 
-    // Makes `parent` the form's parent, keeps the form filling it, reads the
-    // catalogue afresh and shows the form.
-    void ShowIn(QWidget *parent);
+    // Makes `parent` the form's parent, keeps the form filling it, shows the
+    // form and reads the catalogue afresh.
+    void ShowIn(QWidget *parent) override;
     // Keeps an unsaved edit as a draft, hides the form and stops following
     // the parent's size.
-    void CloseIn();
+    void CloseIn() override;
 
     // Event handlers of the form's controls.
     void ListBox_EfxClick();
@@ -124,3 +129,5 @@ private:
     // The main window whose closing asks about an unsaved edit.
     QWidget *m_window = nullptr;
 };
+
+} // namespace personaladd

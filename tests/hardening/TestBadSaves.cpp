@@ -18,8 +18,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDirIterator>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QtTest>
@@ -353,7 +351,6 @@ void TestBadSaves::saveLosesNothing() {
     answerSaveDialog(folder + QLatin1Char('/') + typed);
     QTest::mouseClick(m_f->button("SpeedButton_Save"), Qt::LeftButton);
     QCOMPARE(m_f->saveDialog().shown, 1);
-    QVERIFY(!m_f->saveDialog().stayedOpen);
 
     const auto messages = m_f->takeMessages();
     QCOMPARE(messages.size(), (asked ? 1 : 0) + (reported.isEmpty() ? 0 : 1));

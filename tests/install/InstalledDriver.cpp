@@ -9,12 +9,11 @@
 //           folder, and add a personal effect with the box;
 //   second  after a restart, with the program and the data folder moved: the
 //           personal effect is listed, loads and previews with its image.
-#include "ModalAnswerer.h"
-
 #include "catalogue/CatalogueEntry.h"
 #include "platform/Gb2312.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TextFile.h"
+#include "support/ModalAnswerer.h"
 #include "support/UrlRecorder.h"
 
 #include <QAbstractButton>
@@ -126,18 +125,23 @@ private:
         check(m_answerer.take().isEmpty(), what + u8(": a message box was shown"));
     }
 
-    // Saves through the save dialog, typing `path` into its name field.
-    QList<ModalAnswerer::Box> save(const QString &path) {
-        m_answerer.onFileDialog([this, path](QFileDialog *dialog) {
+    // Opens the save dialog as the user sees it, notes its texts and
+    // cancels it.
+    void readSaveDialog() {
+        m_answerer.onNext<QFileDialog>([this](QFileDialog *dialog) {
             m_dialogTitle = dialog->windowTitle();
             m_dialogButtons.clear();
             for (QPushButton *b : dialog->findChildren<QPushButton *>())
                 m_dialogButtons.append(b->text().remove(u'&'));
-            dialog->findChild<QLineEdit *>(u8("fileNameEdit"))->setText(path);
-            QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+            dialog->reject();
         });
         click(button("SpeedButton_Save"));
-        m_answerer.onFileDialog(nullptr);
+    }
+
+    // Saves, answering the save dialog with `path`.
+    QList<ModalAnswerer::Box> save(const QString &path) {
+        m_answerer.answerFileDialog(path);
+        click(button("SpeedButton_Save"));
         return m_answerer.take();
     }
 
@@ -172,6 +176,7 @@ private:
 
         checkPreview(images, u8("preview"));
 
+        readSaveDialog();
         // Save into a folder of the user's: the page and its images.
         const QString saved = m_home + u8("/saved");
         const QList<ModalAnswerer::Box> boxes = save(saved + u8("/page"));

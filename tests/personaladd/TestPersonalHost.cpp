@@ -1,12 +1,11 @@
 // The personal effects box in the real main window: opened from the tools
 // menu into the code panel, closed by the next selection, and the Personal
 // category listing, loading and saving what the box wrote.
-#include "ModalAnswerer.h"
-
 #include "app/TForm_Main.h"
 #include "catalogue/CatalogueEntry.h"
 #include "platform/AppMessageBox.h"
 #include "platform/Gb2312.h"
+#include "support/ModalAnswerer.h"
 #include "support/ProgramFolderFixture.h"
 
 #include <QAbstractButton>
@@ -15,7 +14,6 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -198,11 +196,7 @@ void TestPersonalHost::personalCategoryListsLoadsAndSavesWhatTheBoxSaved() {
     // Saving writes the page and copies the entry's image beside it.
     QTemporaryDir out;
     QVERIFY(out.isValid());
-    m_modal->onFileDialog([&](QFileDialog *dialog) {
-        dialog->setDirectory(out.path());
-        dialog->findChild<QLineEdit *>(u8("fileNameEdit"))->setText(u8("page"));
-        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
-    });
+    m_modal->answerFileDialog(out.filePath(u8("page")));
     QTest::mouseClick(button("SpeedButton_Save"), Qt::LeftButton);
     QCOMPARE(m_modal->fileDialogs(), 1);
     QFile page(out.filePath(u8("page.htm")));
@@ -360,11 +354,7 @@ void TestPersonalHost::savingFindsImagesThatCameWithImportedEffects() {
     select(0);
     QCOMPARE(code()->toPlainText(), u8("imported code"));
     QTemporaryDir out;
-    m_modal->onFileDialog([&](QFileDialog *dialog) {
-        dialog->setDirectory(out.path());
-        dialog->findChild<QLineEdit *>(u8("fileNameEdit"))->setText(u8("page"));
-        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
-    });
+    m_modal->answerFileDialog(out.filePath(u8("page")));
     QTest::mouseClick(button("SpeedButton_Save"), Qt::LeftButton);
     QVERIFY(m_f->takeMessages().isEmpty());
     QCOMPARE(m_f->readBytes(out.filePath(u8("x-2.gif"))), QByteArray("imported picture"));

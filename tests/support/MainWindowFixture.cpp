@@ -2,20 +2,18 @@
 
 #include "app/TForm_Main.h"
 #include "catalogue/CategoryBrowser.h"
+#include "platform/FileDialog.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
-#include <QTimer>
 #include <QtTest>
 
 MainWindowFixture::MainWindowFixture() {
+    platform::FileDialog::ClearNextFileName();
+    m_dialogsBefore = platform::FileDialog::LastAsked().count;
     m_log = file(QStringLiteral("plugin.log"));
     qputenv("QUILLARY_TEST_PLUGIN_LOG", QFile::encodeName(m_log));
     installLibrary(QStringLiteral(TEST_PLUGIN_COMPLETE), QStringLiteral("complete.tvo"));
@@ -26,6 +24,7 @@ MainWindowFixture::MainWindowFixture() {
 
 MainWindowFixture::~MainWindowFixture() {
     close();
+    platform::FileDialog::ClearNextFileName();
     qunsetenv("QUILLARY_TEST_PLUGIN_LOG");
 }
 
@@ -75,32 +74,17 @@ QStringList MainWindowFixture::takePluginLog() {
     return lines;
 }
 
-void MainWindowFixture::answerSaveDialog(const QString &path, bool typeWholePath) {
-    auto *timer = new QTimer(m_form.get());
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, m_form.get(), [this, timer, path, typeWholePath] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        ++m_saveDialog.shown;
-        m_saveDialog.objectName = dialog->objectName();
-        m_saveDialog.nameFilters = dialog->nameFilters();
-        if (path.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        const QFileInfo info(path);
-        if (!typeWholePath)
-            dialog->setDirectory(info.path());
-        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
-            ->setText(typeWholePath ? path : info.fileName());
-        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
-        if (dialog->isVisible()) {
-            m_saveDialog.stayedOpen = true;
-            dialog->reject();
-        }
-    });
-    timer->start();
+void MainWindowFixture::answerSaveDialog(const QString &path) {
+    platform::FileDialog::SetNextFileName(path);
+}
+
+MainWindowFixture::SaveDialogSeen MainWindowFixture::saveDialog() const {
+    const platform::FileDialog::Asked asked = platform::FileDialog::LastAsked();
+    SaveDialogSeen seen;
+    seen.shown = asked.count - m_dialogsBefore;
+    if (seen.shown > 0) {
+        seen.objectName = asked.objectName;
+        seen.nameFilters = asked.nameFilters;
+    }
+    return seen;
 }

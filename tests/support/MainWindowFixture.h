@@ -34,22 +34,20 @@ public:
     // The plug-in calls logged since the last call.
     QStringList takePluginLog();
 
-    // Answers the next save dialog the way a user would: goes to the folder
-    // of `path`, types its file name and accepts; with `typeWholePath`, types
-    // the whole path into the name field instead, as for a folder not made
-    // yet. Cancels when `path` is empty. What the dialog looked like is kept
-    // in saveDialog().
+    // Answers the next save dialog with `path`, as if the user chose it
+    // there; cancels it when `path` is empty. What the dialog looked like is
+    // kept in saveDialog().
     struct SaveDialogSeen {
         int shown = 0;
         QString objectName;
         QStringList nameFilters;
-        bool stayedOpen = false; // the typed name led into a folder
     };
-    void answerSaveDialog(const QString &path, bool typeWholePath = false);
-    const SaveDialogSeen &saveDialog() const { return m_saveDialog; }
+    void answerSaveDialog(const QString &path);
+    SaveDialogSeen saveDialog() const;
 
 private:
     std::unique_ptr<TForm_Main> m_form;
     QString m_log;
-    SaveDialogSeen m_saveDialog;
+    // File dialogs answered before this fixture was made.
+    int m_dialogsBefore = 0;
 };

@@ -8,6 +8,7 @@
 #include "platform/FileNames.h"
 #include "platform/PrivateProfile.h"
 #include "platform/TextFile.h"
+#include "pluginform/PluginText.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -25,9 +26,7 @@ namespace PersonalArchive {
 
 namespace {
 
-QString txt(const char *utf8) {
-    return QString::fromUtf8(utf8);
-}
+using pluginform::txt;
 
 QString CodeFolderName() {
     return txt("personal/");

@@ -6,6 +6,7 @@
 #include "platform/Gb2312.h"
 #include "platform/PrivateProfile.h"
 #include "platform/TextFile.h"
+#include "pluginform/PluginText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,9 +17,7 @@
 
 namespace {
 
-QString txt(const char *utf8) {
-    return QString::fromUtf8(utf8);
-}
+using pluginform::txt;
 
 QString SectionName() {
     return txt("Personal");

@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileLocations.h"
 #include "platform/TextFile.h"
+#include "pluginform/PluginText.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,9 +12,7 @@
 
 namespace {
 
-QString txt(const char *utf8) {
-    return QString::fromUtf8(utf8);
-}
+using pluginform::txt;
 
 // A path with symbolic links resolved as far as it exists, so that two
 // spellings of one file compare equal.

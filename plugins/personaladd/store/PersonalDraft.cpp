@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileLocations.h"
 #include "platform/TextFile.h"
+#include "pluginform/PluginText.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -11,9 +12,7 @@
 
 namespace {
 
-QString txt(const char *utf8) {
-    return QString::fromUtf8(utf8);
-}
+using pluginform::txt;
 
 constexpr qint64 MaxDraftBytes = 2 * platform::MaxCodeFileBytes;
 

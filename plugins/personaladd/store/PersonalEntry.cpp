@@ -2,12 +2,11 @@
 
 #include "catalogue/CatalogueEntry.h"
 #include "platform/Gb2312.h"
+#include "pluginform/PluginText.h"
 
 namespace {
 
-QString txt(const char *utf8) {
-    return QString::fromUtf8(utf8);
-}
+using pluginform::txt;
 
 // A field may hold neither the bar that ends it nor anything that ends the
 // catalogue's line.

@@ -1,13 +1,13 @@
 #include "PersonalStore.h"
 
+#include "pluginform/PluginText.h"
+
 #include <QDir>
 #include <QFile>
 
 namespace {
 
-QString txt(const char *utf8) {
-    return QString::fromUtf8(utf8);
-}
+using pluginform::txt;
 
 } // namespace
 

@@ -1,13 +1,36 @@
-#include "ModalAnswerer.h"
+#include "support/ModalAnswerer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFileDialog>
+#include <QDialog>
 
 ModalAnswerer::ModalAnswerer(QObject *parent) : QObject(parent) {
+    platform::FileDialog::ClearNextFileName();
+    m_fileDialogsBefore = platform::FileDialog::LastAsked().count;
     m_timer.setInterval(10);
     connect(&m_timer, &QTimer::timeout, this, &ModalAnswerer::poll);
     m_timer.start();
+}
+
+ModalAnswerer::~ModalAnswerer() {
+    // An answer no dialog took must not answer the next test's dialog.
+    platform::FileDialog::ClearNextFileName();
+}
+
+void ModalAnswerer::answerFileDialog(const QString &path) {
+    platform::FileDialog::SetNextFileName(path);
+}
+
+int ModalAnswerer::fileDialogs() const {
+    return platform::FileDialog::LastAsked().count - m_fileDialogsBefore;
+}
+
+platform::FileDialog::Asked ModalAnswerer::lastFileDialog() const {
+    return platform::FileDialog::LastAsked();
+}
+
+void ModalAnswerer::onNext(std::function<void(QWidget *)> answer) {
+    m_handlers.push_back(std::move(answer));
 }
 
 QList<ModalAnswerer::Box> ModalAnswerer::take() {
@@ -20,19 +43,34 @@ void ModalAnswerer::poll() {
     QWidget *modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible())
         return;
-    if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-        answerBox(box);
-    } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-        ++m_fileDialogs;
-        if (m_fileDialog)
-            m_fileDialog(dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    } else if (auto *other = qobject_cast<QDialog *>(modal)) {
-        other->reject();
-    } else {
-        modal->close();
+    if (modal == m_handled) {
+        // Its handler left it open.
+        closeUnexpected(modal);
+        return;
     }
+    if (!m_handlers.empty()) {
+        const std::function<void(QWidget *)> handler = std::move(m_handlers.front());
+        m_handlers.pop_front();
+        ++m_answered;
+        m_handled = modal;
+        handler(modal);
+        // A dialog used again later is a new question then.
+        if (m_handled && !m_handled->isVisible())
+            m_handled = nullptr;
+        return;
+    }
+    if (auto *box = qobject_cast<QMessageBox *>(modal))
+        answerBox(box);
+    else
+        closeUnexpected(modal);
+}
+
+void ModalAnswerer::closeUnexpected(QWidget *window) {
+    ++m_unexpected;
+    if (auto *dialog = qobject_cast<QDialog *>(window))
+        dialog->reject();
+    else
+        window->close();
 }
 
 void ModalAnswerer::answerBox(QMessageBox *box) {
