@@ -440,9 +440,7 @@ void TForm_Main::BuildMenus() {
 
 void TForm_Main::FormCreate() {
     m_browser->LoadCategoryList(EffectCategory::Good);
-    m_host->PluginActive = false;
-    m_host->CurrentEffectIsPlugin = false;
-    m_host->LastEffectIndex = -1;
+    m_host->SetInitialState();
 }
 
 bool TForm_Main::event(QEvent *event) {

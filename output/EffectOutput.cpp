@@ -57,10 +57,10 @@ QFileDialog *EffectOutput::SaveDialog() {
 }
 
 void EffectOutput::FetchGeneratedCode() {
-    if (!m_host->CurrentEffectIsPlugin || !m_host->PluginActive)
+    if (!m_host->CurrentEffectIsPlugin() || !m_host->PluginActive())
         return;
     QByteArray text;
-    m_host->PluginOutputCode(&text);
+    m_host->PluginOutputCode()(&text);
     EffectHost::SetCodeText(m_code, platform::fromGb(text));
 }
 

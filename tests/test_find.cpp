@@ -261,7 +261,7 @@ void TestFind::openingAResultUnloadsTheGeneratorAndSelectsTheEntry() {
     // The generator of Good is shown.
     m_f->takePluginLog();
     m_f->select(0);
-    QVERIFY(m_f->form()->host()->PluginActive);
+    QVERIFY(m_f->form()->host()->PluginActive());
     QCOMPARE(m_f->takePluginLog(), (QStringList{"load", "ShowForm"}));
 
     openFind();
@@ -280,8 +280,8 @@ void TestFind::openingAResultUnloadsTheGeneratorAndSelectsTheEntry() {
     QCOMPARE(m_f->form()->findChild<QLabel *>(QStringLiteral("Label_EfxNumber"))->text(),
              QStringLiteral("时间特效：2个"));
     QCOMPARE(m_f->takePluginLog(), (QStringList{"CloseForm", "unload"}));
-    QVERIFY(!m_f->form()->host()->PluginActive);
-    QVERIFY(!m_f->form()->host()->CurrentEffectIsPlugin);
+    QVERIFY(!m_f->form()->host()->PluginActive());
+    QVERIFY(!m_f->form()->host()->CurrentEffectIsPlugin());
     QCOMPARE(m_f->codeText(), QStringLiteral("<marquee>\n  Let it SNOWFALL * [tick]\n</marquee>"));
     for (const char *name : {"SpeedButton_Preview", "SpeedButton_Copy", "SpeedButton_Save"})
         QVERIFY(m_f->button(name)->isEnabled());
@@ -301,7 +301,7 @@ void TestFind::openingAResultUnloadsTheGeneratorAndSelectsTheEntry() {
                        results()->visualRect(first).center());
     QVERIFY(m_f->button("ToolButton_Good")->isChecked());
     QCOMPARE(m_f->form()->browser()->ItemIndex(), 0);
-    QVERIFY(m_f->form()->host()->PluginActive);
+    QVERIFY(m_f->form()->host()->PluginActive());
     QCOMPARE(m_f->takePluginLog(), (QStringList{"load", "ShowForm"}));
 
     // A personal effect opens from its own file.

@@ -120,8 +120,8 @@ void TestHost::plainEffectsLoadFromTheirCategoryFolder() {
 void TestHost::pluginFormIsEmbeddedAndUnloadedOnTheNextSelection() {
     m_f->takePluginLog();
     m_f->select(0);
-    QVERIFY(host()->PluginActive);
-    QVERIFY(host()->CurrentEffectIsPlugin);
+    QVERIFY(host()->PluginActive());
+    QVERIFY(host()->CurrentEffectIsPlugin());
     QCOMPARE(m_f->takePluginLog(), (QStringList{"load", "ShowForm"}));
     QWidget *form = pluginForm();
     QVERIFY(form);
@@ -131,8 +131,8 @@ void TestHost::pluginFormIsEmbeddedAndUnloadedOnTheNextSelection() {
 
     m_f->select(1);
     QCOMPARE(m_f->takePluginLog(), (QStringList{"CloseForm", "unload"}));
-    QVERIFY(!host()->PluginActive);
-    QVERIFY(!host()->CurrentEffectIsPlugin);
+    QVERIFY(!host()->PluginActive());
+    QVERIFY(!host()->CurrentEffectIsPlugin());
     QVERIFY(!pluginForm());
     QCOMPARE(m_f->codeText(), QStringLiteral("<meta charset=\"gb2312\">\n<p>普通特效</p>"));
     QVERIFY(m_f->button("SpeedButton_Preview")->isEnabled());
@@ -145,7 +145,7 @@ void TestHost::secondPluginReplacesTheFirstInOrder() {
     QCOMPARE(m_f->takePluginLog(),
              (QStringList{"load", "ShowForm", "CloseForm", "unload", "load", "ShowForm"}));
     QCOMPARE(m_f->form()->findChildren<QWidget *>(QStringLiteral("TestPluginForm")).size(), 1);
-    QVERIFY(host()->PluginActive);
+    QVERIFY(host()->PluginActive());
 }
 
 void TestHost::repeatedNotificationsLoadOnce() {
@@ -154,7 +154,7 @@ void TestHost::repeatedNotificationsLoadOnce() {
     m_f->select(0);
     host()->ListView_EfxNameChange(); // a further notification about the same selection
     QCOMPARE(m_f->takePluginLog(), (QStringList{"load", "ShowForm"}));
-    QCOMPARE(host()->LastEffectIndex, 1);
+    QCOMPARE(host()->LastEffectIndex(), 1);
     // The same holds for a plain entry: the user's edits stay.
     m_f->select(1);
     m_f->code()->setPlainText(QStringLiteral("改过的"));
@@ -167,9 +167,9 @@ void TestHost::refillKeepsThePluginAndActsOnTheFirstSelection() {
     m_f->takePluginLog();
     m_f->clickCategory("ToolButton_Good");
     // The refill unloads nothing: the form stays until the next selection.
-    QVERIFY(host()->PluginActive);
+    QVERIFY(host()->PluginActive());
     QVERIFY(pluginForm() && pluginForm()->isVisible());
-    QCOMPARE(host()->LastEffectIndex, 0);
+    QCOMPARE(host()->LastEffectIndex(), 0);
     QVERIFY(m_f->takePluginLog().isEmpty());
     // The first selection in the refilled list is acted on, even at the
     // position acted on last.
@@ -285,7 +285,7 @@ void TestHost::failuresShowTheLoadMessage() {
     QCOMPARE(messages[0].caption, QStringLiteral("警告"));
     QCOMPARE(messages[0].flags, platform::MB_ICONSTOP_OK);
     QCOMPARE(m_f->codeText(), QString());
-    QVERIFY(!host()->PluginActive);
+    QVERIFY(!host()->PluginActive());
     QCOMPARE(m_f->takePluginLog(), log);
     QVERIFY(!pluginForm());
     QVERIFY(m_f->button("SpeedButton_Save")->isEnabled()); // the output controls stay enabled
@@ -296,7 +296,7 @@ void TestHost::closingUnloadsTheOnePluginOnce() {
     m_f->takePluginLog();
     QTest::mouseClick(m_f->button("Image_Close"), Qt::LeftButton);
     QCOMPARE(m_f->takePluginLog(), (QStringList{"CloseForm", "unload"}));
-    QVERIFY(!host()->PluginActive);
+    QVERIFY(!host()->PluginActive());
     m_f->close(); // the destroy handler finds nothing left to unload
     QVERIFY(m_f->takePluginLog().isEmpty());
 }
