@@ -1,11 +1,11 @@
 // The program's help: the CHM reader, the help window and ShowProgramHelp,
 // run on the shipped ghelp.chm in a temporary program folder.
 
-#include "app/ChmFile.h"
-#include "app/HelpBrowser.h"
-#include "app/HelpWindow.h"
-#include "app/ProgramHelp.h"
 #include "app/QuillaryApplication.h"
+#include "help/ChmFile.h"
+#include "help/HelpBrowser.h"
+#include "help/HelpWindow.h"
+#include "help/ProgramHelp.h"
 #include "platform/AppMessageBox.h"
 #include "platform/Gb2312.h"
 #include "platform/ProgramFolder.h"
