@@ -163,8 +163,15 @@ void EffectHost::Personal_EfxClick() {
 
 bool EffectHost::LoadCodeFile(const QString &path) {
     const std::optional<QString> text = platform::ReadTextFile(path);
-    if (!text)
+    if (!text) {
+        // The message box does not say why; the log does, as far as it can.
+        qCWarning(lcHost).noquote()
+            << QStringLiteral("Code file not loaded (missing, no regular file, unreadable or "
+                              "larger than %1 bytes):")
+                   .arg(platform::MaxCodeFileBytes)
+            << path;
         return false;
+    }
     ShowInPane(m_code, *text);
     return true;
 }

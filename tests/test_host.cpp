@@ -5,14 +5,18 @@
 #include "catalogue/EffectListModel.h"
 #include "host/EffectHost.h"
 #include "platform/AppMessageBox.h"
+#include "support/LogRecorder.h"
 #include "support/MainWindowFixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QtTest>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -44,6 +48,8 @@ private slots:
     void failuresShowTheLoadMessage();
     void closingUnloadsTheOnePluginOnce();
     void destroyingTheWindowUnloadsThePlugin();
+    void refusedPluginLogsTheLoadersMessage();
+    void debugMessagesAreOffUnlessTurnedOn();
 
 private:
     std::unique_ptr<MainWindowFixture> m_f;
@@ -306,6 +312,52 @@ void TestHost::destroyingTheWindowUnloadsThePlugin() {
     m_f->takePluginLog();
     m_f->close();
     QCOMPARE(m_f->takePluginLog(), (QStringList{"CloseForm", "unload"}));
+}
+
+void TestHost::refusedPluginLogsTheLoadersMessage() {
+    // What the dynamic loader itself says about the library's missing export.
+    const QString path = m_f->file(QStringLiteral("system/nooutput.tvo"));
+    QString loaderMessage;
+    {
+        void *handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+        QVERIFY(handle);
+        dlerror();
+        QVERIFY(!dlsym(handle, "OutputCode"));
+        loaderMessage = QString::fromLocal8Bit(dlerror());
+        dlclose(handle);
+    }
+    QVERIFY(loaderMessage.contains(QLatin1String("OutputCode")));
+
+    const LogRecorder log;
+    m_f->select(3);
+    QCOMPARE(m_f->takeMessages().size(), 1); // the user still sees only the message box
+    const QList<LogRecorder::Message> messages = log.in(QStringLiteral("quillary.host"));
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0].type, QtWarningMsg);
+    QVERIFY2(messages[0].text.contains(loaderMessage), qPrintable(messages[0].text));
+}
+
+void TestHost::debugMessagesAreOffUnlessTurnedOn() {
+    const QString path = m_f->file(QStringLiteral("system/complete.tvo"));
+    {
+        const LogRecorder log;
+        m_f->select(0);
+        m_f->select(1);
+        QVERIFY(!host()->PluginActive());
+        QVERIFY(log.in(QStringLiteral("quillary.host")).isEmpty());
+    }
+    // As QT_LOGGING_RULES="quillary.host.debug=true" turns them on.
+    QLoggingCategory::setFilterRules(QStringLiteral("quillary.host.debug=true"));
+    const LogRecorder log;
+    m_f->select(0);
+    m_f->select(1);
+    QLoggingCategory::setFilterRules(QString());
+    const QList<LogRecorder::Message> messages = log.in(QStringLiteral("quillary.host"));
+    QCOMPARE(messages.size(), 2);
+    for (const LogRecorder::Message &message : messages) {
+        QCOMPARE(message.type, QtDebugMsg);
+        QVERIFY2(message.text.contains(path), qPrintable(message.text));
+    }
 }
 
 QTEST_MAIN(TestHost)
