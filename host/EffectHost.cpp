@@ -103,8 +103,8 @@ void EffectHost::LoadSelectedEffect() {
     m_currentEffectIsPlugin = IsPluginEntry(category, i);
 
     if (!m_currentEffectIsPlugin) {
-        const QString path =
-            platform::ProgramFolder() + CategoryFolder(category) + PadEntryIndex(i) + ".bos";
+        const QString path = platform::ProgramFolder() + CategoryFolder(category) +
+                             PadEntryIndex(i) + QLatin1String(".bos");
         if (!LoadCodeFile(path)) {
             m_code->clear();
             ShowLoadError();
