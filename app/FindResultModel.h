@@ -32,6 +32,9 @@ public:
 
     void setIcons(const QIcon &plain, const QIcon &plugin);
     void setMatches(QVector<find::EffectIndex::Match> matches, const QString &query);
+    // The model's own match(row) beside QAbstractItemModel's search, which
+    // stays callable.
+    using QAbstractListModel::match;
     const find::EffectIndex::Match &match(int row) const { return m_matches[row]; }
     const find::EffectIndex::Effect &effect(int row) const;
 

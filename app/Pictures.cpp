@@ -46,7 +46,7 @@ QImage ReadRawPixels(QByteArrayView bytes) {
     if (image.isNull())
         return QImage();
     const char *row = bytes.data() + RawHeaderSize;
-    for (int y = 0; y < image.height(); ++y, row += width * 4)
+    for (int y = 0; y < image.height(); ++y, row += qsizetype(width) * 4)
         qFromLittleEndian<quint32>(row, width, image.scanLine(y));
     return image;
 }

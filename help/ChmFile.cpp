@@ -43,7 +43,7 @@ constexpr quint16 SystemDefaultTopic = 2;
 constexpr quint16 SystemTitle = 3;
 
 // No help object comes near this; a larger length means a damaged archive.
-constexpr quint64 MaxObjectBytes = 256u * 1024u * 1024u;
+constexpr quint64 MaxObjectBytes = quint64{256} * 1024 * 1024;
 
 QByteArray &CurrentLibraryName() {
     static QByteArray name = DefaultLibraryName;

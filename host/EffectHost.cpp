@@ -104,7 +104,7 @@ void EffectHost::LoadSelectedEffect() {
 
     if (!m_currentEffectIsPlugin) {
         const QString path = platform::ProgramFolder() + CategoryFolder(category) +
-                             PadEntryIndex(i) + QLatin1String(".bos");
+                             PadEntryIndex(i) + QStringLiteral(".bos");
         if (!LoadCodeFile(path)) {
             m_code->clear();
             ShowLoadError();

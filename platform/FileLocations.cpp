@@ -36,7 +36,7 @@ QString UserImagesFolder() {
 }
 
 QString ImageFilePath(const QString &name, const QString &programFolder) {
-    const QString own = programFolder + QStringLiteral("images/") + name;
+    QString own = programFolder + QStringLiteral("images/") + name;
     if (Exists(own))
         return own;
     const QString users = UserImagesFolder() + name;
@@ -76,7 +76,7 @@ QString PersonalCodeTarget(const QString &fileName) {
 QString PersonalCodePath(const QString &target, const QString &programFolder) {
     if (target.isEmpty() || QDir::isAbsolutePath(target))
         return target;
-    const QString own = UserDataFolder() + target;
+    QString own = UserDataFolder() + target;
     if (Exists(own))
         return own;
     const QString shipped = programFolder + target;

@@ -8,7 +8,8 @@ set -euo pipefail
 packages=(
   cmake:cmake g++:g++ make:make pkg-config:pkg-config  # the build
   qt6-base-dev qt6-svg-dev libgl-dev  # Qt 6 Widgets and SVG
-  libbenchmark-dev                    # benchmark programs
+  libbenchmark-dev                    # benchmark programs (built by the test run)
+  clang-tidy                          # the test run's static checks
   libchm1                             # reading the help file
   libzip-dev                          # the personal collection's archives
   fonts-arphic-uming                  # a Song face for 宋体

@@ -93,18 +93,29 @@ void TestCatalogue::targets() {
 void TestCatalogue::resourceLists_data() {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QStringList>("list");
-    QTest::newRow("none") << "1|Ribbon menu|0|ribbon.tvo|" << QStringList{"0"};
-    QTest::newRow("two") << "0|Clock banner|2|clock.gif|face.jpg|"
-                         << QStringList{"2", "clock.gif", "face.jpg"};
+    QTest::newRow("none") << QStringLiteral("1|Ribbon menu|0|ribbon.tvo|")
+                          << QStringList{QStringLiteral("0")};
+    QTest::newRow("two") << QStringLiteral("0|Clock banner|2|clock.gif|face.jpg|")
+                         << QStringList{QStringLiteral("2"), QStringLiteral("clock.gif"),
+                                        QStringLiteral("face.jpg")};
     QTest::newRow("count written 02")
-        << "0|c|02|a.png|b.png|target|" << QStringList{"2", "a.png", "b.png"};
-    QTest::newRow("fewer names than counted") << "0|c|3|a.png|" << QStringList{"3", "a.png"};
-    QTest::newRow("name without closing bar") << "0|c|2|a.png|b.png" << QStringList{"2", "a.png"};
-    QTest::newRow("no count field") << "0|c" << QStringList{"0"};
-    QTest::newRow("count without closing bar") << "0|c|2" << QStringList{"0"};
-    QTest::newRow("negative count") << "0|c|-1|a.png|" << QStringList{"-1"};
-    QTest::newRow("huge count") << "0|c|2000000000|a.png|" << QStringList{"2000000000", "a.png"};
-    QTest::newRow("empty") << "" << QStringList{"0"};
+        << QStringLiteral("0|c|02|a.png|b.png|target|")
+        << QStringList{QStringLiteral("2"), QStringLiteral("a.png"), QStringLiteral("b.png")};
+    QTest::newRow("fewer names than counted")
+        << QStringLiteral("0|c|3|a.png|")
+        << QStringList{QStringLiteral("3"), QStringLiteral("a.png")};
+    QTest::newRow("name without closing bar")
+        << QStringLiteral("0|c|2|a.png|b.png")
+        << QStringList{QStringLiteral("2"), QStringLiteral("a.png")};
+    QTest::newRow("no count field") << QStringLiteral("0|c") << QStringList{QStringLiteral("0")};
+    QTest::newRow("count without closing bar")
+        << QStringLiteral("0|c|2") << QStringList{QStringLiteral("0")};
+    QTest::newRow("negative count")
+        << QStringLiteral("0|c|-1|a.png|") << QStringList{QStringLiteral("-1")};
+    QTest::newRow("huge count") << QStringLiteral("0|c|2000000000|a.png|")
+                                << QStringList{QStringLiteral("2000000000"),
+                                               QStringLiteral("a.png")};
+    QTest::newRow("empty") << QString() << QStringList{QStringLiteral("0")};
 }
 
 void TestCatalogue::resourceLists() {
@@ -128,27 +139,32 @@ void TestCatalogue::badCountIsAConversionError() {
 
 void TestCatalogue::entriesAreReadFromTheRightFileAndAfresh() {
     ProgramFolderFixture folder;
-    folder.writeGb("system/efx.tvo", "[Good]\nNumber=1\nGood001=0|好|1|g.png|\n"
-                                     "[Personal]\nNumber=1\nPersonal001=0|wrong file|0|x|\n");
-    folder.writeGb("system/personal.tvo",
-                   "[Personal]\nNumber=1\nPersonal001=0|我的|0|/tmp/my.htm|\n");
+    folder.writeGb(QStringLiteral("system/efx.tvo"),
+                   QStringLiteral("[Good]\nNumber=1\nGood001=0|好|1|g.png|\n"
+                                  "[Personal]\nNumber=1\nPersonal001=0|wrong file|0|x|\n"));
+    folder.writeGb(QStringLiteral("system/personal.tvo"),
+                   QStringLiteral("[Personal]\nNumber=1\nPersonal001=0|我的|0|/tmp/my.htm|\n"));
     QCOMPARE(ReadCatalogueEntry(EffectCategory::Good, 1), QStringLiteral("0|好|1|g.png|"));
     QCOMPARE(PersonalEntryPath(1), QStringLiteral("/tmp/my.htm"));
     QCOMPARE(ReadCatalogueEntry(EffectCategory::Good, 2), QString());
-    QCOMPARE(EntryResourceList(EffectCategory::Good, 1), (QStringList{"1", "g.png"}));
+    QCOMPARE(EntryResourceList(EffectCategory::Good, 1),
+             (QStringList{QStringLiteral("1"), QStringLiteral("g.png")}));
     // A change to the file shows at the next read.
-    folder.writeGb("system/efx.tvo", "[Good]\nNumber=1\nGood001=1|新|0|n.tvo|\n");
+    folder.writeGb(QStringLiteral("system/efx.tvo"),
+                   QStringLiteral("[Good]\nNumber=1\nGood001=1|新|0|n.tvo|\n"));
     QCOMPARE(EntryTargetName(EffectCategory::Good, 1), QStringLiteral("n.tvo"));
     // A missing file reads as empty.
-    QFile::remove(folder.file("system/efx.tvo"));
+    QFile::remove(folder.file(QStringLiteral("system/efx.tvo")));
     QCOMPARE(ReadCatalogueEntry(EffectCategory::Good, 1), QString());
-    QCOMPARE(EntryResourceList(EffectCategory::Good, 1), QStringList{"0"});
+    QCOMPARE(EntryResourceList(EffectCategory::Good, 1), QStringList{QStringLiteral("0")});
 }
 
 void TestCatalogue::pluginFlag() {
     ProgramFolderFixture folder;
-    folder.writeGb("system/efx.tvo",
-                   "[Menu]\nNumber=4\nMenu001=1|滑动|0|t.tvo|\nMenu002=0|a|0|\nMenu003= 1|b|0|\n");
+    folder.writeGb(
+        QStringLiteral("system/efx.tvo"),
+        QStringLiteral(
+            "[Menu]\nNumber=4\nMenu001=1|滑动|0|t.tvo|\nMenu002=0|a|0|\nMenu003= 1|b|0|\n"));
     QVERIFY(IsPluginEntry(EffectCategory::Menu, 1));
     QVERIFY(!IsPluginEntry(EffectCategory::Menu, 2));
     QVERIFY(IsPluginEntry(EffectCategory::Menu, 3));  // blanks before the value are trimmed

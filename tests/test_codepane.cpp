@@ -112,10 +112,10 @@ private:
 
 void TestCodePane::init() {
     m_f = std::make_unique<MainWindowFixture>();
-    m_f->writeGb("system/efx.tvo", QString::fromUtf8(kCatalogue));
-    m_f->writeGb("system/001.bos", QStringLiteral("第一个特效"));
-    m_f->writeGb("system/002.bos", QStringLiteral("第二个特效"));
-    m_f->writeGb("system/003.bos", QString::fromUtf8(kPage));
+    m_f->writeGb(QStringLiteral("system/efx.tvo"), QString::fromUtf8(kCatalogue));
+    m_f->writeGb(QStringLiteral("system/001.bos"), QStringLiteral("第一个特效"));
+    m_f->writeGb(QStringLiteral("system/002.bos"), QStringLiteral("第二个特效"));
+    m_f->writeGb(QStringLiteral("system/003.bos"), QString::fromUtf8(kPage));
     m_f->installLibrary(QStringLiteral(SLIPMENU_LIBRARY), QStringLiteral("slipmenu.tvo"));
     m_f->open();
     QVERIFY(QTest::qWaitForWindowExposed(m_f->form()));
@@ -328,7 +328,7 @@ void TestCodePane::firstScreenIsColouredAtOnce() {
     QString page;
     for (int i = 0; i < 500; ++i)
         page += QStringLiteral("<p class=\"x\">文字</p>\n");
-    m_f->writeGb("system/002.bos", page);
+    m_f->writeGb(QStringLiteral("system/002.bos"), page);
     m_f->select(1);
     QCOMPARE(m_f->codeText(), page);
     QVERIFY(TagInkAtTheFoot(m_f->code()) > 20);

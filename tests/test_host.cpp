@@ -62,8 +62,9 @@ private:
 void TestHost::init() {
     m_f = std::make_unique<MainWindowFixture>();
     m_f->installLibrary(QStringLiteral(TEST_PLUGIN_COMPLETE), QStringLiteral("second.tvo"));
-    m_f->writeGb("system/efx.tvo", QString::fromUtf8(kCatalogue));
-    m_f->writeGb("system/002.bos", "<meta charset=\"gb2312\">\n<p>普通特效</p>");
+    m_f->writeGb(QStringLiteral("system/efx.tvo"), QString::fromUtf8(kCatalogue));
+    m_f->writeGb(QStringLiteral("system/002.bos"),
+                 QStringLiteral("<meta charset=\"gb2312\">\n<p>普通特效</p>"));
     m_f->open();
 }
 
@@ -110,12 +111,13 @@ void TestHost::plainEffectsLoadFromTheirCategoryFolder() {
     QFETCH(QString, section);
     QFETCH(QString, file);
     QFETCH(int, index);
-    m_f->writeGb("system/efx.tvo", QStringLiteral("[%1]\nNumber=%2\n%1%3=0|效果|0|\n")
-                                       .arg(section)
-                                       .arg(index)
-                                       .arg(index < 10    ? QStringLiteral("00%1").arg(index)
-                                            : index < 100 ? QStringLiteral("0%1").arg(index)
-                                                          : QString::number(index)));
+    m_f->writeGb(QStringLiteral("system/efx.tvo"),
+                 QStringLiteral("[%1]\nNumber=%2\n%1%3=0|效果|0|\n")
+                     .arg(section)
+                     .arg(index)
+                     .arg(index < 10    ? QStringLiteral("00%1").arg(index)
+                          : index < 100 ? QStringLiteral("0%1").arg(index)
+                                        : QString::number(index)));
     m_f->writeGb(file, QStringLiteral("第一行\n%1 的代码\r\n第三行").arg(file));
     m_f->clickCategory(button.toLatin1().constData());
     m_f->form()->browser()->SelectItem(index - 1);
@@ -128,7 +130,8 @@ void TestHost::pluginFormIsEmbeddedAndUnloadedOnTheNextSelection() {
     m_f->select(0);
     QVERIFY(host()->PluginActive());
     QVERIFY(host()->CurrentEffectIsPlugin());
-    QCOMPARE(m_f->takePluginLog(), (QStringList{"load", "ShowForm"}));
+    QCOMPARE(m_f->takePluginLog(),
+             (QStringList{QStringLiteral("load"), QStringLiteral("ShowForm")}));
     QWidget *form = pluginForm();
     QVERIFY(form);
     QCOMPARE(form->parentWidget(), host()->panelCode());
@@ -136,7 +139,8 @@ void TestHost::pluginFormIsEmbeddedAndUnloadedOnTheNextSelection() {
     QCOMPARE(m_f->codeText(), QString()); // the pane was emptied before loading
 
     m_f->select(1);
-    QCOMPARE(m_f->takePluginLog(), (QStringList{"CloseForm", "unload"}));
+    QCOMPARE(m_f->takePluginLog(),
+             (QStringList{QStringLiteral("CloseForm"), QStringLiteral("unload")}));
     QVERIFY(!host()->PluginActive());
     QVERIFY(!host()->CurrentEffectIsPlugin());
     QVERIFY(!pluginForm());
@@ -149,7 +153,9 @@ void TestHost::secondPluginReplacesTheFirstInOrder() {
     m_f->select(0);
     m_f->select(2);
     QCOMPARE(m_f->takePluginLog(),
-             (QStringList{"load", "ShowForm", "CloseForm", "unload", "load", "ShowForm"}));
+             (QStringList{QStringLiteral("load"), QStringLiteral("ShowForm"),
+                          QStringLiteral("CloseForm"), QStringLiteral("unload"),
+                          QStringLiteral("load"), QStringLiteral("ShowForm")}));
     QCOMPARE(m_f->form()->findChildren<QWidget *>(QStringLiteral("TestPluginForm")).size(), 1);
     QVERIFY(host()->PluginActive());
 }
@@ -159,7 +165,8 @@ void TestHost::repeatedNotificationsLoadOnce() {
     m_f->select(0);
     m_f->select(0);
     host()->ListView_EfxNameChange(); // a further notification about the same selection
-    QCOMPARE(m_f->takePluginLog(), (QStringList{"load", "ShowForm"}));
+    QCOMPARE(m_f->takePluginLog(),
+             (QStringList{QStringLiteral("load"), QStringLiteral("ShowForm")}));
     QCOMPARE(host()->LastEffectIndex(), 1);
     // The same holds for a plain entry: the user's edits stay.
     m_f->select(1);
@@ -180,7 +187,9 @@ void TestHost::refillKeepsThePluginAndActsOnTheFirstSelection() {
     // The first selection in the refilled list is acted on, even at the
     // position acted on last.
     m_f->select(0);
-    QCOMPARE(m_f->takePluginLog(), (QStringList{"CloseForm", "unload", "load", "ShowForm"}));
+    QCOMPARE(m_f->takePluginLog(),
+             (QStringList{QStringLiteral("CloseForm"), QStringLiteral("unload"),
+                          QStringLiteral("load"), QStringLiteral("ShowForm")}));
 
     m_f->select(1);
     m_f->code()->setPlainText(QStringLiteral("用户的文字"));
@@ -189,18 +198,20 @@ void TestHost::refillKeepsThePluginAndActsOnTheFirstSelection() {
 }
 
 void TestHost::personalEntriesLoadTheirOwnFiles() {
-    const QString own = m_f->file("elsewhere/我的.htm");
-    m_f->writeGb("elsewhere/我的.htm", "<b>个人</b>\n第二行");
-    m_f->writeGb("system/personal.tvo", QStringLiteral("[Personal]\nNumber=3\n"
-                                                       "Personal001=0|我的|0|%1|\n"
-                                                       "Personal002=0|丢失|0|%2|\n"
-                                                       "Personal003=0|相对|0|elsewhere/我的.htm|\n")
-                                            .arg(own, m_f->file("missing.htm")));
+    const QString own = m_f->file(QStringLiteral("elsewhere/我的.htm"));
+    m_f->writeGb(QStringLiteral("elsewhere/我的.htm"), QStringLiteral("<b>个人</b>\n第二行"));
+    m_f->writeGb(QStringLiteral("system/personal.tvo"),
+                 QStringLiteral("[Personal]\nNumber=3\n"
+                                "Personal001=0|我的|0|%1|\n"
+                                "Personal002=0|丢失|0|%2|\n"
+                                "Personal003=0|相对|0|elsewhere/我的.htm|\n")
+                     .arg(own, m_f->file(QStringLiteral("missing.htm"))));
     m_f->select(0); // a plug-in shown first is unloaded by the Personal path too
     m_f->takePluginLog();
     m_f->clickCategory("ToolButton_Personal");
     m_f->select(0);
-    QCOMPARE(m_f->takePluginLog(), (QStringList{"CloseForm", "unload"}));
+    QCOMPARE(m_f->takePluginLog(),
+             (QStringList{QStringLiteral("CloseForm"), QStringLiteral("unload")}));
     QCOMPARE(m_f->codeText(), QStringLiteral("<b>个人</b>\n第二行"));
     QVERIFY(m_f->takeMessages().isEmpty());
 
@@ -220,13 +231,16 @@ void TestHost::usersOwnPersonalCatalogueTakesOver() {
     // Once the user has a personal catalogue of their own, the Personal
     // category lists it instead of the program folder's. A relative code
     // file is the data folder's when it is there, else the program folder's.
-    m_f->writeGb("system/personal.tvo", "[Personal]\nNumber=1\nPersonal001=0|附带的|0|x.htm|\n");
-    m_f->writeGb(m_f->dataFolder() + "personal.tvo", "[Personal]\nNumber=2\n"
-                                                     "Personal001=0|新的|0|personal/new.htm|\n"
-                                                     "Personal002=0|旧的|0|personal/old.htm|\n");
-    m_f->writeGb(m_f->dataFolder() + "personal/new.htm", "<p>新的</p>");
-    m_f->writeGb("personal/old.htm", "<p>旧的</p>");
-    m_f->writeGb("personal/new.htm", "<p>程序文件夹里的</p>");
+    m_f->writeGb(QStringLiteral("system/personal.tvo"),
+                 QStringLiteral("[Personal]\nNumber=1\nPersonal001=0|附带的|0|x.htm|\n"));
+    m_f->writeGb(m_f->dataFolder() + QStringLiteral("personal.tvo"),
+                 QStringLiteral("[Personal]\nNumber=2\n"
+                                "Personal001=0|新的|0|personal/new.htm|\n"
+                                "Personal002=0|旧的|0|personal/old.htm|\n"));
+    m_f->writeGb(m_f->dataFolder() + QStringLiteral("personal/new.htm"),
+                 QStringLiteral("<p>新的</p>"));
+    m_f->writeGb(QStringLiteral("personal/old.htm"), QStringLiteral("<p>旧的</p>"));
+    m_f->writeGb(QStringLiteral("personal/new.htm"), QStringLiteral("<p>程序文件夹里的</p>"));
     m_f->clickCategory("ToolButton_Personal");
     QCOMPARE(m_f->form()->browser()->model()->rowCount(), 2);
     m_f->select(0);
@@ -245,9 +259,12 @@ void TestHost::failuresShowTheLoadMessage_data() {
     QTest::newRow("missing library") << "1|缺|0|missing.tvo|" << QStringList();
     QTest::newRow("not a library") << "1|文本|0|notalibrary.tvo|" << QStringList();
     QTest::newRow("lacks OutputCode: freed at once")
-        << "1|缺导出|0|nooutput.tvo|" << QStringList{"load", "unload"};
+        << "1|缺导出|0|nooutput.tvo|"
+        << QStringList{QStringLiteral("load"), QStringLiteral("unload")};
     QTest::newRow("ShowForm throws")
-        << "1|异常|0|throws.tvo|" << QStringList{"load", "ShowForm", "CloseForm", "unload"};
+        << "1|异常|0|throws.tvo|"
+        << QStringList{QStringLiteral("load"), QStringLiteral("ShowForm"),
+                       QStringLiteral("CloseForm"), QStringLiteral("unload")};
     QTest::newRow("parent folder") << "1|上级|0|../outside.tvo|" << QStringList();
     QTest::newRow("absolute path") << "1|绝对|0|OUTSIDE|" << QStringList();
     QTest::newRow("backslash") << "1|反斜杠|0|..\\outside.tvo|" << QStringList();
@@ -258,13 +275,13 @@ void TestHost::failuresShowTheLoadMessage_data() {
 void TestHost::failuresShowTheLoadMessage() {
     QFETCH(QString, value);
     QFETCH(QStringList, log);
-    const QString outside = m_f->file("outside.tvo");
+    const QString outside = m_f->file(QStringLiteral("outside.tvo"));
     QFile::copy(QStringLiteral(TEST_PLUGIN_COMPLETE), outside);
-    QFile::link(outside, m_f->file("system/link.tvo"));
-    QDir().mkpath(m_f->file("system/folder.tvo"));
-    QDir().mkpath(m_f->file("time/001.bos"));
+    QFile::link(outside, m_f->file(QStringLiteral("system/link.tvo")));
+    QDir().mkpath(m_f->file(QStringLiteral("system/folder.tvo")));
+    QDir().mkpath(m_f->file(QStringLiteral("time/001.bos")));
     {
-        QFile big(m_f->file("text/001.bos"));
+        QFile big(m_f->file(QStringLiteral("text/001.bos")));
         QVERIFY(big.open(QIODevice::WriteOnly));
         QVERIFY(big.resize(17 * 1024 * 1024)); // sparse, but larger than any code file
     }
@@ -279,8 +296,9 @@ void TestHost::failuresShowTheLoadMessage() {
         section = QStringLiteral("Text");
     }
     value.replace(QLatin1String("OUTSIDE"), outside);
-    m_f->writeGb("system/efx.tvo",
-                 QLatin1Char('[') + section + "]\nNumber=1\n" + section + "001=" + value + "\n");
+    m_f->writeGb(QStringLiteral("system/efx.tvo"),
+                 QLatin1Char('[') + section + QStringLiteral("]\nNumber=1\n") + section +
+                     QStringLiteral("001=") + value + QLatin1Char('\n'));
     m_f->clickCategory(button);
     m_f->code()->setPlainText(QStringLiteral("之前的文字"));
     m_f->takePluginLog();
@@ -301,7 +319,8 @@ void TestHost::closingUnloadsTheOnePluginOnce() {
     m_f->select(0);
     m_f->takePluginLog();
     QTest::mouseClick(m_f->button("Image_Close"), Qt::LeftButton);
-    QCOMPARE(m_f->takePluginLog(), (QStringList{"CloseForm", "unload"}));
+    QCOMPARE(m_f->takePluginLog(),
+             (QStringList{QStringLiteral("CloseForm"), QStringLiteral("unload")}));
     QVERIFY(!host()->PluginActive());
     m_f->close(); // the destroy handler finds nothing left to unload
     QVERIFY(m_f->takePluginLog().isEmpty());
@@ -311,7 +330,8 @@ void TestHost::destroyingTheWindowUnloadsThePlugin() {
     m_f->select(2);
     m_f->takePluginLog();
     m_f->close();
-    QCOMPARE(m_f->takePluginLog(), (QStringList{"CloseForm", "unload"}));
+    QCOMPARE(m_f->takePluginLog(),
+             (QStringList{QStringLiteral("CloseForm"), QStringLiteral("unload")}));
 }
 
 void TestHost::refusedPluginLogsTheLoadersMessage() {

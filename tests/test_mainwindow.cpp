@@ -69,7 +69,7 @@ private:
 
 void TestMainWindow::init() {
     m_folder = std::make_unique<ProgramFolderFixture>();
-    m_folder->writeGb("system/efx.tvo", QString::fromUtf8(kCatalogue));
+    m_folder->writeGb(QStringLiteral("system/efx.tvo"), QString::fromUtf8(kCatalogue));
     m_form = std::make_unique<TForm_Main>();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -156,8 +156,8 @@ void TestMainWindow::categoriesFillListAndLabel() {
     QCOMPARE(model->rowCount(), 0);
 
     // The Personal button reads the personal catalogue.
-    m_folder->writeGb("system/personal.tvo",
-                      "[Personal]\nNumber=1\nPersonal001=0|我的特效|0|/x.htm|\n");
+    m_folder->writeGb(QStringLiteral("system/personal.tvo"),
+                      QStringLiteral("[Personal]\nNumber=1\nPersonal001=0|我的特效|0|/x.htm|\n"));
     click("ToolButton_Personal");
     QCOMPARE(label(), QStringLiteral("个人特效：1个"));
     QCOMPARE(model->index(0).data().toString(), QStringLiteral("我的特效"));
@@ -185,24 +185,24 @@ void TestMainWindow::missingAndEmptyCatalogues() {
         {"section without bracket", QByteArray("[Time\nNumber=2\n"), 2},
     };
     for (const Case &c : cases) {
-        m_folder->writeBytes("system/efx.tvo", c.bytes);
+        m_folder->writeBytes(QStringLiteral("system/efx.tvo"), c.bytes);
         click("ToolButton_Time");
         QVERIFY2(label() == QStringLiteral("时间特效：%1个").arg(c.expected), c.name);
         QCOMPARE(m_form->browser()->model()->rowCount(), c.expected);
     }
     // The 10 MB value is cut to 399 bytes, so its caption (no bar) is those.
-    m_folder->writeBytes("system/efx.tvo", longLine);
+    m_folder->writeBytes(QStringLiteral("system/efx.tvo"), longLine);
     click("ToolButton_Time");
     QCOMPARE(m_form->browser()->model()->index(0).data().toString().size(), 399);
-    QFile::remove(m_folder->file("system/efx.tvo"));
+    QFile::remove(m_folder->file(QStringLiteral("system/efx.tvo")));
     click("ToolButton_Good");
     QCOMPARE(label(), QStringLiteral("妙码特效：0个"));
 }
 
 void TestMainWindow::absurdNumberIsBounded() {
-    m_folder->writeGb("system/efx.tvo",
-                      "[Time]\nNumber=2000000000\nTime001=0|一|0|\nTime002=0|二|0|\n"
-                      "Time003=0|三|0|\n");
+    m_folder->writeGb(QStringLiteral("system/efx.tvo"),
+                      QStringLiteral("[Time]\nNumber=2000000000\nTime001=0|一|0|\nTime002=0|二|0|\n"
+                                     "Time003=0|三|0|\n"));
     click("ToolButton_Time");
     const int n = CategoryBrowser::MaxListedEntries;
     QCOMPARE(label(), QStringLiteral("时间特效：%1个").arg(n));

@@ -70,12 +70,12 @@ private:
 
 void TestOutput::init() {
     m_f = std::make_unique<MainWindowFixture>();
-    m_f->writeGb("system/efx.tvo", QString::fromUtf8(kCatalogue));
+    m_f->writeGb(QStringLiteral("system/efx.tvo"), QString::fromUtf8(kCatalogue));
     for (const char *n : {"002", "003", "004", "005"})
         m_f->writeGb(QStringLiteral("system/%1.bos").arg(QLatin1String(n)),
                      QStringLiteral("<p>特效 %1</p>\n第二行").arg(QLatin1String(n)));
-    m_f->writeBytes("images/a.svg", "<svg>a</svg>");
-    m_f->writeBytes("images/b.png", QByteArray("\x89PNG\r\n\x1A\n\0\0", 10));
+    m_f->writeBytes(QStringLiteral("images/a.svg"), "<svg>a</svg>");
+    m_f->writeBytes(QStringLiteral("images/b.png"), QByteArray("\x89PNG\r\n\x1A\n\0\0", 10));
     m_f->open();
     m_urls.urls.clear();
 }
@@ -121,7 +121,7 @@ void TestOutput::previewWritesThePageAndOpensIt() {
     QTest::mouseClick(m_f->button("SpeedButton_Preview"), Qt::LeftButton);
     QCOMPARE(m_f->readBytes(page), platform::toGb(u"<p>第一次</p>\r\n第二行"));
     QCOMPARE(m_urls.urls, QList<QUrl>{QUrl::fromLocalFile(page)});
-    QVERIFY(!QFile::exists(m_f->file("images/example.htm")));
+    QVERIFY(!QFile::exists(m_f->file(QStringLiteral("images/example.htm"))));
     // The second preview replaces the page with the pane's current text.
     m_f->code()->setPlainText(QStringLiteral("短"));
     m_f->action("Code_Preview")->trigger();
@@ -397,9 +397,9 @@ void TestOutput::unsafeResourceNamesAreSkipped() {
     QTemporaryDir root;
     QDir(root.path()).mkpath(QStringLiteral("pages/sub"));
     const QString pages = root.filePath(QStringLiteral("pages"));
-    m_f->writeBytes("evil.svg", "outside the images folder");
-    m_f->writeBytes("images/sub/x.svg", "in a subfolder");
-    m_f->writeBytes("images/page.htm", "an image named like the page");
+    m_f->writeBytes(QStringLiteral("evil.svg"), "outside the images folder");
+    m_f->writeBytes(QStringLiteral("images/sub/x.svg"), "in a subfolder");
+    m_f->writeBytes(QStringLiteral("images/page.htm"), "an image named like the page");
     m_f->select(2);
     answerSaveDialog(pages + QStringLiteral("/page.htm"));
     save();
@@ -435,7 +435,9 @@ void TestOutput::generatorIsAskedBeforeEveryCommand() {
     answerSaveDialog(QString()); // cancelled: the pane still holds fresh code
     save();
     QCOMPARE(m_f->codeText(), QStringLiteral("生成的代码\n第二行"));
-    QCOMPARE(m_f->takePluginLog(), (QStringList{"OutputCode", "OutputCode", "OutputCode"}));
+    QCOMPARE(m_f->takePluginLog(),
+             (QStringList{QStringLiteral("OutputCode"), QStringLiteral("OutputCode"),
+                          QStringLiteral("OutputCode")}));
 
     // Another category while the generator is still shown: Preview and Copy
     // still ask it, Save does nothing with nothing selected.
@@ -444,14 +446,16 @@ void TestOutput::generatorIsAskedBeforeEveryCommand() {
     QTest::mouseClick(m_f->button("SpeedButton_Preview"), Qt::LeftButton);
     QTest::mouseClick(m_f->button("SpeedButton_Copy"), Qt::LeftButton);
     save();
-    QCOMPARE(m_f->takePluginLog(), (QStringList{"OutputCode", "OutputCode"}));
+    QCOMPARE(m_f->takePluginLog(),
+             (QStringList{QStringLiteral("OutputCode"), QStringLiteral("OutputCode")}));
     QCOMPARE(m_f->saveDialog().shown, 1);
 }
 
 void TestOutput::disabledWhileNothingIsGenerated() {
     // A plug-in entry whose library failed to load is never asked for code:
     // the commands act on the emptied pane.
-    m_f->writeGb("system/efx.tvo", "[Good]\nNumber=1\nGood001=1|坏|0|notalibrary.tvo|\n");
+    m_f->writeGb(QStringLiteral("system/efx.tvo"),
+                 QStringLiteral("[Good]\nNumber=1\nGood001=1|坏|0|notalibrary.tvo|\n"));
     m_f->clickCategory("ToolButton_Good");
     m_f->select(0);
     QCOMPARE(m_f->takeMessages().size(), 1);

@@ -73,23 +73,29 @@ void TestPlatform::userFoldersFollowXdgAndHome() {
     {
         const ScopedEnv d("XDG_DATA_HOME", QString());
         const ScopedEnv c("XDG_CACHE_HOME", QString());
-        QCOMPARE(platform::UserDataFolder(), home.path() + "/.local/share/quillary/");
-        QCOMPARE(platform::PreviewPagePath(), home.path() + "/.cache/quillary/preview/example.htm");
+        QCOMPARE(platform::UserDataFolder(),
+                 home.path() + QStringLiteral("/.local/share/quillary/"));
+        QCOMPARE(platform::PreviewPagePath(),
+                 home.path() + QStringLiteral("/.cache/quillary/preview/example.htm"));
     }
-    const ScopedEnv d("XDG_DATA_HOME", home.path() + "/data");
-    const ScopedEnv c("XDG_CACHE_HOME", home.path() + "/cache");
-    QCOMPARE(platform::UserPersonalCataloguePath(), home.path() + "/data/quillary/personal.tvo");
-    QCOMPARE(platform::PersonalCodeFolder(), home.path() + "/data/quillary/personal/");
-    QCOMPARE(platform::PreviewFolder(), home.path() + "/cache/quillary/preview/");
+    const ScopedEnv d("XDG_DATA_HOME", home.path() + QStringLiteral("/data"));
+    const ScopedEnv c("XDG_CACHE_HOME", home.path() + QStringLiteral("/cache"));
+    QCOMPARE(platform::UserPersonalCataloguePath(),
+             home.path() + QStringLiteral("/data/quillary/personal.tvo"));
+    QCOMPARE(platform::PersonalCodeFolder(),
+             home.path() + QStringLiteral("/data/quillary/personal/"));
+    QCOMPARE(platform::PreviewFolder(), home.path() + QStringLiteral("/cache/quillary/preview/"));
 }
 
 void TestPlatform::personalCatalogueIsTheUsersOnceItExists() {
     QTemporaryDir root;
-    const QString program = root.path() + "/program/";
-    const ScopedEnv d("XDG_DATA_HOME", root.path() + "/data");
-    QCOMPARE(platform::PersonalCataloguePath(program), program + "system/personal.tvo");
-    Touch(root.path() + "/data/quillary/personal.tvo");
-    QCOMPARE(platform::PersonalCataloguePath(program), root.path() + "/data/quillary/personal.tvo");
+    const QString program = root.path() + QStringLiteral("/program/");
+    const ScopedEnv d("XDG_DATA_HOME", root.path() + QStringLiteral("/data"));
+    QCOMPARE(platform::PersonalCataloguePath(program),
+             program + QStringLiteral("system/personal.tvo"));
+    Touch(root.path() + QStringLiteral("/data/quillary/personal.tvo"));
+    QCOMPARE(platform::PersonalCataloguePath(program),
+             root.path() + QStringLiteral("/data/quillary/personal.tvo"));
 }
 
 void TestPlatform::personalCodePaths_data() {
@@ -99,10 +105,13 @@ void TestPlatform::personalCodePaths_data() {
     QTest::newRow("empty") << "" << QStringList() << "";
     QTest::newRow("absolute, present") << "/elsewhere/x.htm" << QStringList() << "/elsewhere/x.htm";
     QTest::newRow("relative, in the data folder")
-        << "personal/a.htm" << QStringList{"data/personal/a.htm", "program/personal/a.htm"}
+        << QStringLiteral("personal/a.htm")
+        << QStringList{QStringLiteral("data/personal/a.htm"),
+                       QStringLiteral("program/personal/a.htm")}
         << "data/personal/a.htm";
     QTest::newRow("relative, only in the program folder")
-        << "personal/a.htm" << QStringList{"program/personal/a.htm"} << "program/personal/a.htm";
+        << QStringLiteral("personal/a.htm") << QStringList{QStringLiteral("program/personal/a.htm")}
+        << QStringLiteral("program/personal/a.htm");
     QTest::newRow("relative, nowhere: where the box writes")
         << "personal/a.htm" << QStringList() << "data/personal/a.htm";
 }
@@ -112,17 +121,18 @@ void TestPlatform::personalCodePaths() {
     QFETCH(QStringList, present);
     QFETCH(QString, expected);
     QTemporaryDir root;
-    const ScopedEnv d("XDG_DATA_HOME", root.path() + "/xdg");
+    const ScopedEnv d("XDG_DATA_HOME", root.path() + QStringLiteral("/xdg"));
     const auto place = [&](QString path) {
-        if (path.startsWith("data/"))
-            return path.replace(0, 5, root.path() + "/xdg/quillary/");
-        if (path.startsWith("program/"))
-            return path.replace(0, 8, root.path() + "/program/");
+        if (path.startsWith(QStringLiteral("data/")))
+            return path.replace(0, 5, root.path() + QStringLiteral("/xdg/quillary/"));
+        if (path.startsWith(QStringLiteral("program/")))
+            return path.replace(0, 8, root.path() + QStringLiteral("/program/"));
         return path;
     };
     for (const QString &file : present)
         Touch(place(file));
-    QCOMPARE(platform::PersonalCodePath(target, root.path() + "/program/"), place(expected));
+    QCOMPARE(platform::PersonalCodePath(target, root.path() + QStringLiteral("/program/")),
+             place(expected));
 }
 
 void TestPlatform::readerCases_data() {

@@ -76,8 +76,8 @@ void TestThumbnails::everyPlainEffectHasAFreshThumbnail() {
                 continue; // a generator shows its plug-in icon
             const QString code =
                 CategoryFolder(category) + PadEntryIndex(i) + QStringLiteral(".bos");
-            const QString thumb =
-                QStringLiteral("thumbs/") + CategoryFolder(category) + PadEntryIndex(i) + ".png";
+            const QString thumb = QStringLiteral("thumbs/") + CategoryFolder(category) +
+                                  PadEntryIndex(i) + QStringLiteral(".png");
             ++checked;
             QImage image;
             if (!image.load(kSource + thumb, "PNG")) {

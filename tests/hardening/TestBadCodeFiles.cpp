@@ -122,19 +122,22 @@ void TestBadCodeFiles::codeFileIsShownOrRefused() {
     QFETCH(bool, loads);
     QFETCH(QString, text);
 
-    const QString file = personal ? m_f->file("own/我的.htm") : m_f->file("time/001.bos");
+    const QString file = personal ? m_f->file(QStringLiteral("own/我的.htm"))
+                                  : m_f->file(QStringLiteral("time/001.bos"));
     if (kind == QLatin1String("bytes"))
         m_f->writeBytes(QDir(m_f->path()).relativeFilePath(file), bytes);
     else
         make(kind, file);
     if (QTest::currentTestFailed())
         return;
-    m_f->writeGb("system/efx.tvo", "[Time]\nNumber=2\nTime001=0|坏文件|0|\nTime002=0|好|0|\n");
-    m_f->writeGb("time/002.bos", "之前的代码");
-    m_f->writeGb("system/personal.tvo",
+    m_f->writeGb(QStringLiteral("system/efx.tvo"),
+                 QStringLiteral("[Time]\nNumber=2\nTime001=0|坏文件|0|\nTime002=0|好|0|\n"));
+    m_f->writeGb(QStringLiteral("time/002.bos"), QStringLiteral("之前的代码"));
+    m_f->writeGb(QStringLiteral("system/personal.tvo"),
                  QStringLiteral("[Personal]\nNumber=2\nPersonal001=0|坏文件|0|%1|\n"
                                 "Personal002=0|好|0|%2|\n")
-                     .arg(personalPath.isNull() ? file : personalPath, m_f->file("time/002.bos")));
+                     .arg(personalPath.isNull() ? file : personalPath,
+                          m_f->file(QStringLiteral("time/002.bos"))));
     m_f->open();
     m_f->clickCategory(personal ? "ToolButton_Personal" : "ToolButton_Time");
     m_f->select(1);

@@ -93,25 +93,27 @@ private:
 
 void TestBadPlugins::init() {
     m_f = std::make_unique<MainWindowFixture>();
-    const QString system = m_f->file("system/");
+    const QString system = m_f->file(QStringLiteral("system/"));
     const QByteArray complete = FileBytes(QStringLiteral(TEST_PLUGIN_COMPLETE));
     QVERIFY(complete.size() > 1000);
-    m_f->writeBytes("system/empty.tvo", QByteArray());
-    m_f->writeBytes("system/truncated.tvo", complete.left(1000));
-    m_f->writeBytes("system/header.tvo", complete.left(64));
-    m_f->writeBytes("system/aarch64.tvo", ElfHeader(EM_AARCH64_, true));
-    m_f->writeBytes("system/elf32.tvo", ElfHeader(EM_X86_64_, false));
-    m_f->writeBytes("system/nosections.tvo", ElfHeader(EM_X86_64_, true));
+    m_f->writeBytes(QStringLiteral("system/empty.tvo"), QByteArray());
+    m_f->writeBytes(QStringLiteral("system/truncated.tvo"), complete.left(1000));
+    m_f->writeBytes(QStringLiteral("system/header.tvo"), complete.left(64));
+    m_f->writeBytes(QStringLiteral("system/aarch64.tvo"), ElfHeader(EM_AARCH64_, true));
+    m_f->writeBytes(QStringLiteral("system/elf32.tvo"), ElfHeader(EM_X86_64_, false));
+    m_f->writeBytes(QStringLiteral("system/nosections.tvo"), ElfHeader(EM_X86_64_, true));
     m_f->installLibrary(QStringLiteral(HARDENING_PLUGIN_UNRESOLVED),
                         QStringLiteral("unresolved.tvo"));
     m_f->installLibrary(QStringLiteral(HARDENING_PLUGIN_NO_EXPORTS),
                         QStringLiteral("noexports.tvo"));
     QVERIFY(QFile::copy(QStringLiteral("/bin/true"), system + QStringLiteral("program.tvo")));
-    QVERIFY(QFile::copy(QStringLiteral(TEST_PLUGIN_COMPLETE), m_f->file("outside.tvo")));
+    QVERIFY(QFile::copy(QStringLiteral(TEST_PLUGIN_COMPLETE),
+                        m_f->file(QStringLiteral("outside.tvo"))));
     QDir().mkpath(system + QStringLiteral("sub"));
     QVERIFY(QFile::copy(QStringLiteral(TEST_PLUGIN_COMPLETE),
                         system + QStringLiteral("sub/complete.tvo")));
-    QVERIFY(QFile::link(m_f->file("outside.tvo"), system + QStringLiteral("link.tvo")));
+    QVERIFY(
+        QFile::link(m_f->file(QStringLiteral("outside.tvo")), system + QStringLiteral("link.tvo")));
     QVERIFY(QFile::link(QStringLiteral("../outside.tvo"),
                         system + QStringLiteral("relative-link.tvo")));
     QVERIFY(QFile::link(system + QStringLiteral("link.tvo"), system + QStringLiteral("chain.tvo")));
@@ -141,9 +143,12 @@ void TestBadPlugins::badLibraryIsRefused_data() {
     QTest::newRow("a program, not a library") << "program.tvo" << none;
     QTest::newRow("unresolved symbol") << "unresolved.tvo" << none;
     QTest::newRow("no exports") << "noexports.tvo" << none;
-    QTest::newRow("lacks OutputCode") << "nooutput.tvo" << QStringList{"load", "unload"};
+    QTest::newRow("lacks OutputCode")
+        << "nooutput.tvo" << QStringList{QStringLiteral("load"), QStringLiteral("unload")};
     QTest::newRow("ShowForm throws")
-        << "throws.tvo" << QStringList{"load", "ShowForm", "CloseForm", "unload"};
+        << "throws.tvo"
+        << QStringList{QStringLiteral("load"), QStringLiteral("ShowForm"),
+                       QStringLiteral("CloseForm"), QStringLiteral("unload")};
     QTest::newRow("missing") << "missing.tvo" << none;
     QTest::newRow("folder") << "folder.tvo" << none;
     QTest::newRow("FIFO") << "fifo.tvo" << none;
@@ -183,18 +188,20 @@ void TestBadPlugins::expectGoodPluginShown() {
     QVERIFY(host()->PluginActive());
     QVERIFY(pluginForm() && pluginForm()->isVisible());
     QCOMPARE(pluginForm()->parentWidget(), host()->panelCode());
-    QCOMPARE(m_f->takePluginLog(), (QStringList{"load", "ShowForm"}));
+    QCOMPARE(m_f->takePluginLog(),
+             (QStringList{QStringLiteral("load"), QStringLiteral("ShowForm")}));
     QVERIFY(!MappedFilesUnder(m_f->path()).isEmpty()); // the check above sees loaded libraries
 }
 
 void TestBadPlugins::badLibraryIsRefused() {
     QFETCH(QString, target);
     QFETCH(QStringList, log);
-    target.replace(QLatin1String("OUTSIDE"), m_f->file("outside.tvo"));
-    m_f->writeGb("system/efx.tvo", QStringLiteral("[Good]\nNumber=2\nGood001=1|坏插件|0|%1|\n"
-                                                  "Good002=1|好插件|0|complete.tvo|\n")
-                                       .arg(target));
-    const QByteArray catalogue = m_f->readBytes("system/efx.tvo");
+    target.replace(QLatin1String("OUTSIDE"), m_f->file(QStringLiteral("outside.tvo")));
+    m_f->writeGb(QStringLiteral("system/efx.tvo"),
+                 QStringLiteral("[Good]\nNumber=2\nGood001=1|坏插件|0|%1|\n"
+                                "Good002=1|好插件|0|complete.tvo|\n")
+                     .arg(target));
+    const QByteArray catalogue = m_f->readBytes(QStringLiteral("system/efx.tvo"));
     m_f->open();
     m_f->code()->setPlainText(QStringLiteral("之前的文字"));
     m_f->takePluginLog();
@@ -206,19 +213,20 @@ void TestBadPlugins::badLibraryIsRefused() {
     m_f->select(1);
     expectGoodPluginShown();
     m_f->select(0);
-    expectRefused(QStringList{"CloseForm", "unload"} + log);
+    expectRefused(QStringList{QStringLiteral("CloseForm"), QStringLiteral("unload")} + log);
 
     // Output commands act on the empty pane without asking anything.
     QTest::mouseClick(m_f->button("SpeedButton_Preview"), Qt::LeftButton);
     QCOMPARE(m_f->readBytes(m_f->previewFolder() + QStringLiteral("example.htm")), QByteArray());
     QVERIFY(m_f->takePluginLog().isEmpty());
-    QCOMPARE(m_f->readBytes("system/efx.tvo"), catalogue);
+    QCOMPARE(m_f->readBytes(QStringLiteral("system/efx.tvo")), catalogue);
 }
 
 void TestBadPlugins::linkWithinSystemLoads() {
     // A link that stays inside "system/" names a library there like any
     // other name.
-    m_f->writeGb("system/efx.tvo", "[Good]\nNumber=1\nGood001=1|链接|0|inside.tvo|\n");
+    m_f->writeGb(QStringLiteral("system/efx.tvo"),
+                 QStringLiteral("[Good]\nNumber=1\nGood001=1|链接|0|inside.tvo|\n"));
     m_f->open();
     m_f->takePluginLog();
     m_f->select(0);
@@ -228,9 +236,10 @@ void TestBadPlugins::linkWithinSystemLoads() {
 void TestBadPlugins::truncatedPersonalBoxIsRefused() {
     // The personal effects box is loaded the same way: cut short, it is
     // refused with its own message.
-    m_f->writeBytes("system/personaladd.tvo",
+    m_f->writeBytes(QStringLiteral("system/personaladd.tvo"),
                     FileBytes(QStringLiteral(TEST_PLUGIN_COMPLETE)).left(1000));
-    m_f->writeGb("system/efx.tvo", "[Good]\nNumber=1\nGood001=1|好插件|0|complete.tvo|\n");
+    m_f->writeGb(QStringLiteral("system/efx.tvo"),
+                 QStringLiteral("[Good]\nNumber=1\nGood001=1|好插件|0|complete.tvo|\n"));
     m_f->open();
     m_f->takePluginLog();
     m_f->select(0);
@@ -241,7 +250,8 @@ void TestBadPlugins::truncatedPersonalBoxIsRefused() {
     QVERIFY(messages[0].text.startsWith(QStringLiteral("加载个人特效箱失败！")));
     QCOMPARE(messages[0].flags, platform::MB_ICONSTOP_OK);
     QVERIFY(!host()->PluginActive());
-    QCOMPARE(m_f->takePluginLog(), (QStringList{"CloseForm", "unload"}));
+    QCOMPARE(m_f->takePluginLog(),
+             (QStringList{QStringLiteral("CloseForm"), QStringLiteral("unload")}));
     QCOMPARE(MappedFilesUnder(m_f->path()), QStringList());
 }
 

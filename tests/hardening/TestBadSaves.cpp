@@ -157,17 +157,17 @@ private:
 void TestBadSaves::init() {
     m_f = std::make_unique<MainWindowFixture>();
     m_out = std::make_unique<QTemporaryDir>();
-    m_f->writeGb("system/efx.tvo", QString::fromUtf8(kCatalogue));
+    m_f->writeGb(QStringLiteral("system/efx.tvo"), QString::fromUtf8(kCatalogue));
     for (const char *n : {"001", "002", "003"})
         m_f->writeGb(QStringLiteral("system/%1.bos").arg(QLatin1String(n)),
                      QStringLiteral("<p>新的页面 %1</p>\n第二行").arg(QLatin1String(n)));
-    m_f->writeBytes("system/004.bos", QByteArray(64 * 1024, 'p'));
-    m_f->writeBytes("images/a.svg", kSvg);
-    m_f->writeBytes("images/b.png", kPng);
-    m_f->writeBytes("images/linked.svg", "<svg>linked</svg>");
-    QDir().mkpath(m_f->file("images/dir.svg"));
-    MakeFifo(m_f->file("images/fifo.svg"));
-    QFile::link(QStringLiteral("/dev/zero"), m_f->file("images/zero.svg"));
+    m_f->writeBytes(QStringLiteral("system/004.bos"), QByteArray(64 * 1024, 'p'));
+    m_f->writeBytes(QStringLiteral("images/a.svg"), kSvg);
+    m_f->writeBytes(QStringLiteral("images/b.png"), kPng);
+    m_f->writeBytes(QStringLiteral("images/linked.svg"), "<svg>linked</svg>");
+    QDir().mkpath(m_f->file(QStringLiteral("images/dir.svg")));
+    MakeFifo(m_f->file(QStringLiteral("images/fifo.svg")));
+    QFile::link(QStringLiteral("/dev/zero"), m_f->file(QStringLiteral("images/zero.svg")));
 }
 
 void TestBadSaves::cleanup() {
@@ -256,14 +256,15 @@ void TestBadSaves::saveLosesNothing_data() {
     const int yes = platform::ID_YES;
     const int no = platform::ID_NO;
     const QStringList none;
-    const QStringList images{"a.svg", "b.png"};
+    const QStringList images{QStringLiteral("a.svg"), QStringLiteral("b.png")};
     const QString fine;
     const QString saveFailed = QStringLiteral("保存特效失败");
     const QString imagesFailed = QStringLiteral("以下图片没有复制");
     // The harness itself: a plain overwrite replaces the page and the image,
     // and answering No changes nothing.
-    QTest::newRow("old page, Yes") << "old page" << 0 << false << "page" << yes << true
-                                   << QStringList{"page.htm"} << QStringList{"b.png"} << fine;
+    QTest::newRow("old page, Yes")
+        << "old page" << 0 << false << "page" << yes << true
+        << QStringList{QStringLiteral("page.htm")} << QStringList{QStringLiteral("b.png")} << fine;
     QTest::newRow("old page, No") << "old page" << 0 << false << "page" << no << true << none
                                   << none << fine;
 
@@ -284,13 +285,14 @@ void TestBadSaves::saveLosesNothing_data() {
     // file it points to, and the link stays.
     QTest::newRow("link to a page elsewhere")
         << "link to a page elsewhere" << 0 << false << "page" << yes << true
-        << QStringList{"real/page.htm"} << images << fine;
+        << QStringList{QStringLiteral("real/page.htm")} << images << fine;
     QTest::newRow("dangling link as target")
         << "dangling link as target" << 0 << false << "page" << yes << false << none
-        << QStringList{"gone.htm", "a.svg", "b.png"} << fine;
+        << QStringList{QStringLiteral("gone.htm"), QStringLiteral("a.svg"), QStringLiteral("b.png")}
+        << fine;
     QTest::newRow("link to itself as target")
         << "link to itself as target" << 0 << false << "page" << yes << false
-        << QStringList{"page.htm"} << images << fine;
+        << QStringList{QStringLiteral("page.htm")} << images << fine;
 
     QTest::newRow("read-only folder")
         << "read-only folder" << 0 << false << "page" << yes << true << none << none << saveFailed;
@@ -311,16 +313,18 @@ void TestBadSaves::saveLosesNothing_data() {
     // program lacks, or the page itself, is skipped without a word.
     QTest::newRow("image is a link to the page")
         << "image is a link to the page" << 1 << false << "page" << yes << false << none
-        << QStringList{"page.htm", "a.svg"} << fine;
+        << QStringList{QStringLiteral("page.htm"), QStringLiteral("a.svg")} << fine;
     QTest::newRow("image is a folder")
         << "image is a folder" << 0 << false << "page" << yes << false << none
-        << QStringList{"page.htm", "b.png"} << imagesFailed + QStringLiteral("|a.svg");
+        << QStringList{QStringLiteral("page.htm"), QStringLiteral("b.png")}
+        << imagesFailed + QStringLiteral("|a.svg");
     QTest::newRow("images are not files")
         << "images are not files" << 2 << false << "page" << yes << false << none
-        << QStringList{"page.htm"} << imagesFailed + QStringLiteral("|dir.svg|fifo.svg|zero.svg");
+        << QStringList{QStringLiteral("page.htm")}
+        << imagesFailed + QStringLiteral("|dir.svg|fifo.svg|zero.svg");
     QTest::newRow("page saved beside the program's images")
-        << "nothing" << 0 << true << "page" << yes << false << none << QStringList{"page.htm"}
-        << fine;
+        << "nothing" << 0 << true << "page" << yes << false << none
+        << QStringList{QStringLiteral("page.htm")} << fine;
 }
 
 void TestBadSaves::saveLosesNothing() {
@@ -334,7 +338,7 @@ void TestBadSaves::saveLosesNothing() {
     QFETCH(QStringList, added);
     QFETCH(QString, reported);
 
-    const QString folder = intoImages ? m_f->file("images") : m_out->path();
+    const QString folder = intoImages ? m_f->file(QStringLiteral("images")) : m_out->path();
     const QString problem = prepare(kind, folder);
     if (problem.startsWith(QLatin1String("skip: ")))
         QSKIP(qPrintable(problem.mid(6)));

@@ -130,7 +130,7 @@ void TestPersonalCollectionWrites::failedWritesChangeNothing() {
 
     bool done = false;
     if (step == u8("save"))
-        done = store.Save(-1, u8("新的"), {}, QString(big), &error) >= 0;
+        done = store.Save(-1, u8("新的"), {}, QString::fromUtf8(big), &error) >= 0;
     else
         done = PersonalArchive::Import(zip, store, nullptr, &error);
     QVERIFY2(!done, "the step reported success");

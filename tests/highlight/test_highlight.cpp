@@ -27,12 +27,12 @@ QString Roles(const QString &text) {
     highlighter.rehighlight();
     QStringList lines;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        const QString text = block.text();
+        const QString lineText = block.text();
         QString line(block.length() - 1, QLatin1Char('.'));
         for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
             const QVariant role = range.format.property(CodeHighlighter::RoleProperty);
             for (int i = range.start; i < range.start + range.length && i < line.size(); ++i) {
-                if (!text[i].isSpace())
+                if (!lineText[i].isSpace())
                     line[i] =
                         role.isValid() ? QLatin1Char(kLetters[role.toInt()]) : QLatin1Char('?');
             }

@@ -274,7 +274,7 @@ void TestPersonalBox::addingWritesTheCatalogueAndTheCodeFile() {
 
     // Typed in pieces: Latin letters key by key, the Chinese as an input
     // method commits it.
-    QTest::keyClicks(control<QLineEdit>("Edit_Caption"), "My ");
+    QTest::keyClicks(control<QLineEdit>("Edit_Caption"), QStringLiteral("My "));
     control<QLineEdit>("Edit_Caption")->insert(u8("我的时钟"));
     control<QPlainTextEdit>("Memo_Code")->setPlainText(u8("<b>钟</b>\n第二行"));
     tick(u8("花.png"));

@@ -321,8 +321,10 @@ void TestPageWriter::manyRows() {
     QList<MenuItem> rows;
     for (int i = 0; i < 10000; ++i) {
         const QByteArray n = QByteArray::number(i);
-        rows.append(i % 4 == 0 ? MainMenuRow("主" + n, "http://m.example/" + n, "_self")
-                               : SubMenuRow("子" + n, "http://s.example/" + n));
+        rows.append(
+            i % 4 == 0 ? MainMenuRow(("主" + n).constData(), ("http://m.example/" + n).constData(),
+                                     "_self")
+                       : SubMenuRow(("子" + n).constData(), ("http://s.example/" + n).constData()));
     }
     const QString page =
         slipmenu::WriteMenuPage(u8("bar"), distinctColors(), rows, slipmenu::PageTemplate());

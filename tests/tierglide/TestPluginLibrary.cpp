@@ -207,9 +207,9 @@ void TestPluginLibrary::closeFormHidesAndKeepsTheState() {
     auto *barText = control<QLineEdit>(panel.get(), "Edit_MenuBarText");
     barText->setFocus();
     QTest::keyClick(barText, Qt::Key_End);
-    QTest::keyClicks(barText, "X1");
+    QTest::keyClicks(barText, QStringLiteral("X1"));
     QTest::mouseClick(control<QToolButton>(panel.get(), "SpeedButton_Clear"), Qt::LeftButton);
-    QTest::keyClicks(control<QLineEdit>(panel.get(), "Edit_MenuText"), "Home");
+    QTest::keyClicks(control<QLineEdit>(panel.get(), "Edit_MenuText"), QStringLiteral("Home"));
     QTest::mouseClick(control<QToolButton>(panel.get(), "SpeedButton_Add"), Qt::LeftButton);
     const QByteArray before = outputCode();
 
@@ -267,12 +267,12 @@ void TestPluginLibrary::outputCodeGivesMessagesForRefusedLists() {
         auto *add = control<QToolButton>(panel.get(), "SpeedButton_Add");
         type->setFocus();
         QTest::keyClick(type, Qt::Key_End); // 子菜单
-        QTest::keyClicks(name, "sub");
+        QTest::keyClicks(name, QStringLiteral("sub"));
         QTest::mouseClick(add, Qt::LeftButton);
         QTest::keyClick(type, Qt::Key_Home); // 主菜单(不带链接)
-        QTest::keyClicks(name, "main");
+        QTest::keyClicks(name, QStringLiteral("main"));
         QTest::mouseClick(add, Qt::LeftButton);
-        QTest::keyClicks(name, "main2");
+        QTest::keyClicks(name, QStringLiteral("main2"));
         QTest::mouseClick(add, Qt::LeftButton);
         const QRect last = list->visualItemRect(list->topLevelItem(2));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, last.center());
@@ -342,7 +342,7 @@ void TestPluginLibrary::reloadStartsAfresh() {
     QTest::mouseClick(control<QToolButton>(panel.get(), "SpeedButton_Clear"), Qt::LeftButton);
     auto *barText = control<QLineEdit>(panel.get(), "Edit_MenuBarText");
     barText->setFocus();
-    QTest::keyClicks(barText, "changed");
+    QTest::keyClicks(barText, QStringLiteral("changed"));
     QCOMPARE(control<QTreeWidget>(panel.get(), "ListView1")->topLevelItemCount(), 0);
 
     unload(); // without CloseForm: the form goes with the library

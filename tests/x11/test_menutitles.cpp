@@ -114,7 +114,7 @@ void TestMenuTitles::titleLosesItsFrameAfterADialog() {
     QFETCH(QString, title);
     QFETCH(QString, item);
     MainWindowFixture f;
-    f.writeGb("system/efx.tvo", QStringLiteral("[Good]\nNumber=0\n"));
+    f.writeGb(QStringLiteral("system/efx.tvo"), QStringLiteral("[Good]\nNumber=0\n"));
     TForm_Main *form = f.open();
     TForm_About about;
     form->SetAboutBox(&about);
