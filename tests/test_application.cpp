@@ -66,8 +66,9 @@ template <typename T> void TestApplication::readNextDialog(const QString &name) 
 }
 
 void TestApplication::saveDialogSpeaksChinese() {
-    m_f->writeGb("system/efx.tvo", "[Good]\nNumber=1\nGood001=0|一个|0|\n");
-    m_f->writeGb("system/001.bos", "x");
+    m_f->writeGb(QStringLiteral("system/efx.tvo"),
+                 QStringLiteral("[Good]\nNumber=1\nGood001=0|一个|0|\n"));
+    m_f->writeGb(QStringLiteral("system/001.bos"), QStringLiteral("x"));
     m_f->open();
     m_f->select(0);
     readNextDialog<QFileDialog>(QStringLiteral("save-dialog.png"));

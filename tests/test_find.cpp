@@ -101,17 +101,22 @@ private:
 
 void TestFind::init() {
     m_f = std::make_unique<MainWindowFixture>();
-    m_f->writeGb("system/efx.tvo", QString::fromUtf8(kCatalogue));
-    m_f->writeGb("system/002.bos",
-                 "<script>\nvar snowFlakes = 20; // 雪花飘落\n</script>\n<p>ＳＮＯＷ</p>");
-    m_f->writeGb("system/003.bos", "<div id=\"clock\">时钟</div>");
-    m_f->writeGb("time/001.bos",
-                 "<script>\ndocument.write(new Date());\n</script>\n<p>全角ＡＢＣ</p>");
-    m_f->writeGb("time/002.bos", "<marquee>\n  Let it SNOWFALL * [tick]\n</marquee>");
-    m_f->writeGb("other/001.bos", "<p>globe</p>");
-    m_f->writeGb(m_f->dataFolder() + "personal.tvo",
-                 "[Personal]\nNumber=1\nPersonal001=0|我的按钮|0|personal/mine.htm|\n");
-    m_f->writeGb(m_f->dataFolder() + "personal/mine.htm", "<button>点我 ButtonX</button>");
+    m_f->writeGb(QStringLiteral("system/efx.tvo"), QString::fromUtf8(kCatalogue));
+    m_f->writeGb(
+        QStringLiteral("system/002.bos"),
+        QStringLiteral("<script>\nvar snowFlakes = 20; // 雪花飘落\n</script>\n<p>ＳＮＯＷ</p>"));
+    m_f->writeGb(QStringLiteral("system/003.bos"), QStringLiteral("<div id=\"clock\">时钟</div>"));
+    m_f->writeGb(
+        QStringLiteral("time/001.bos"),
+        QStringLiteral("<script>\ndocument.write(new Date());\n</script>\n<p>全角ＡＢＣ</p>"));
+    m_f->writeGb(QStringLiteral("time/002.bos"),
+                 QStringLiteral("<marquee>\n  Let it SNOWFALL * [tick]\n</marquee>"));
+    m_f->writeGb(QStringLiteral("other/001.bos"), QStringLiteral("<p>globe</p>"));
+    m_f->writeGb(
+        m_f->dataFolder() + QStringLiteral("personal.tvo"),
+        QStringLiteral("[Personal]\nNumber=1\nPersonal001=0|我的按钮|0|personal/mine.htm|\n"));
+    m_f->writeGb(m_f->dataFolder() + QStringLiteral("personal/mine.htm"),
+                 QStringLiteral("<button>点我 ButtonX</button>"));
     m_f->open();
 }
 
@@ -189,28 +194,45 @@ void TestFind::queries_data() {
     QTest::addColumn<QString>("query");
     QTest::addColumn<QStringList>("rows");
     const QStringList none;
-    QTest::newRow("caption") << "下雪" << QStringList{"下雪特效/妙码特效"};
+    QTest::newRow("caption") << QStringLiteral("下雪")
+                             << QStringList{QStringLiteral("下雪特效/妙码特效")};
     QTest::newRow("caption ranks above code")
-        << "时钟" << QStringList{"数字时钟/时间特效", "Clock Banner/妙码特效"};
+        << QStringLiteral("时钟")
+        << QStringList{QStringLiteral("数字时钟/时间特效"),
+                       QStringLiteral("Clock Banner/妙码特效")};
     QTest::newRow("code, then catalogue order")
-        << "snow" << QStringList{"Snow Globe/其他特效", "下雪特效/妙码特效", "走马灯/时间特效"};
-    QTest::newRow("upper case") << "CLOCK" << QStringList{"Clock Banner/妙码特效"};
-    QTest::newRow("several words") << "snow 雪" << QStringList{"下雪特效/妙码特效"};
-    QTest::newRow("words in any order") << "flakes  var" << QStringList{"下雪特效/妙码特效"};
-    QTest::newRow("full-width query") << "ｃｌｏｃｋ" << QStringList{"Clock Banner/妙码特效"};
-    QTest::newRow("full-width code") << "abc" << QStringList{"数字时钟/时间特效"};
+        << QStringLiteral("snow")
+        << QStringList{QStringLiteral("Snow Globe/其他特效"), QStringLiteral("下雪特效/妙码特效"),
+                       QStringLiteral("走马灯/时间特效")};
+    QTest::newRow("upper case") << QStringLiteral("CLOCK")
+                                << QStringList{QStringLiteral("Clock Banner/妙码特效")};
+    QTest::newRow("several words")
+        << QStringLiteral("snow 雪") << QStringList{QStringLiteral("下雪特效/妙码特效")};
+    QTest::newRow("words in any order")
+        << QStringLiteral("flakes  var") << QStringList{QStringLiteral("下雪特效/妙码特效")};
+    QTest::newRow("full-width query")
+        << QStringLiteral("ｃｌｏｃｋ") << QStringList{QStringLiteral("Clock Banner/妙码特效")};
+    QTest::newRow("full-width code")
+        << QStringLiteral("abc") << QStringList{QStringLiteral("数字时钟/时间特效")};
     QTest::newRow("full-width space between words")
-        << "snow　雪" << QStringList{"下雪特效/妙码特效"};
-    QTest::newRow("Chinese inside a word") << "飘" << QStringList{"下雪特效/妙码特效"};
+        << QStringLiteral("snow　雪") << QStringList{QStringLiteral("下雪特效/妙码特效")};
+    QTest::newRow("Chinese inside a word")
+        << QStringLiteral("飘") << QStringList{QStringLiteral("下雪特效/妙码特效")};
     QTest::newRow("no match") << "zzqq" << none;
-    QTest::newRow("personal code") << "buttonx" << QStringList{"我的按钮/个人特效"};
-    QTest::newRow("personal caption") << "按钮" << QStringList{"我的按钮/个人特效"};
-    QTest::newRow("generator by caption") << "完整" << QStringList{"完整插件/妙码特效"};
+    QTest::newRow("personal code")
+        << QStringLiteral("buttonx") << QStringList{QStringLiteral("我的按钮/个人特效")};
+    QTest::newRow("personal caption")
+        << QStringLiteral("按钮") << QStringList{QStringLiteral("我的按钮/个人特效")};
+    QTest::newRow("generator by caption")
+        << QStringLiteral("完整") << QStringList{QStringLiteral("完整插件/妙码特效")};
     QTest::newRow("generator's library is not searched") << "complete.tvo" << none;
     QTest::newRow("one word missing") << "snow zzqq" << none;
-    QTest::newRow("brackets are plain text") << "[tick]" << QStringList{"走马灯/时间特效"};
-    QTest::newRow("star is plain text") << "*" << QStringList{"走马灯/时间特效"};
-    QTest::newRow("parentheses") << "date()" << QStringList{"数字时钟/时间特效"};
+    QTest::newRow("brackets are plain text")
+        << QStringLiteral("[tick]") << QStringList{QStringLiteral("走马灯/时间特效")};
+    QTest::newRow("star is plain text")
+        << QStringLiteral("*") << QStringList{QStringLiteral("走马灯/时间特效")};
+    QTest::newRow("parentheses") << QStringLiteral("date()")
+                                 << QStringList{QStringLiteral("数字时钟/时间特效")};
     QTest::newRow("no wildcard") << "s*w" << none;
 }
 
@@ -227,7 +249,7 @@ void TestFind::queries() {
 
 void TestFind::codeMatchShowsTheLineWithTheMatchMarked() {
     openFind();
-    type("FLAKES");
+    type(QStringLiteral("FLAKES"));
     QCOMPARE(results()->model()->rowCount(), 1);
     const QModelIndex row = results()->model()->index(0, 0);
     const QString line = row.data(FindResultModel::ExcerptLineRole).toString();
@@ -242,14 +264,14 @@ void TestFind::codeMatchShowsTheLineWithTheMatchMarked() {
     QVERIFY2(CountColor(image, FindResultDelegate::MarkColor()) > 20, "no marked text on screen");
 
     // A caption match has no line and nothing marked.
-    type("下雪");
+    type(QStringLiteral("下雪"));
     const QModelIndex captionRow = results()->model()->index(0, 0);
     QVERIFY(captionRow.data(FindResultModel::ExcerptLineRole).toString().isEmpty());
     QCOMPARE(CountColor(results()->viewport()->grab().toImage(), FindResultDelegate::MarkColor()),
              0);
 
     // The full-width match is marked in the text as it is.
-    type("abc");
+    type(QStringLiteral("abc"));
     const QModelIndex wide = results()->model()->index(0, 0);
     const QString wideLine = wide.data(FindResultModel::ExcerptLineRole).toString();
     QCOMPARE(wideLine.mid(wide.data(FindResultModel::ExcerptStartRole).toInt(),
@@ -262,11 +284,12 @@ void TestFind::openingAResultUnloadsTheGeneratorAndSelectsTheEntry() {
     m_f->takePluginLog();
     m_f->select(0);
     QVERIFY(m_f->form()->host()->PluginActive());
-    QCOMPARE(m_f->takePluginLog(), (QStringList{"load", "ShowForm"}));
+    QCOMPARE(m_f->takePluginLog(),
+             (QStringList{QStringLiteral("load"), QStringLiteral("ShowForm")}));
 
     openFind();
-    type("走马");
-    QCOMPARE(Rows(results()->model()), QStringList{"走马灯/时间特效"});
+    type(QStringLiteral("走马"));
+    QCOMPARE(Rows(results()->model()), QStringList{QStringLiteral("走马灯/时间特效")});
     QTest::keyClick(edit(), Qt::Key_Return);
 
     // The Time category, listed as its button lists it, entry 2 selected
@@ -279,7 +302,8 @@ void TestFind::openingAResultUnloadsTheGeneratorAndSelectsTheEntry() {
     QCOMPARE(list->toolTip(), QStringLiteral("第2个特效"));
     QCOMPARE(m_f->form()->findChild<QLabel *>(QStringLiteral("Label_EfxNumber"))->text(),
              QStringLiteral("时间特效：2个"));
-    QCOMPARE(m_f->takePluginLog(), (QStringList{"CloseForm", "unload"}));
+    QCOMPARE(m_f->takePluginLog(),
+             (QStringList{QStringLiteral("CloseForm"), QStringLiteral("unload")}));
     QVERIFY(!m_f->form()->host()->PluginActive());
     QVERIFY(!m_f->form()->host()->CurrentEffectIsPlugin());
     QCOMPARE(m_f->codeText(), QStringLiteral("<marquee>\n  Let it SNOWFALL * [tick]\n</marquee>"));
@@ -290,7 +314,7 @@ void TestFind::openingAResultUnloadsTheGeneratorAndSelectsTheEntry() {
     QVERIFY(m_f->takeMessages().isEmpty());
 
     // Opening a generator from the results loads it as the list would.
-    type("完整");
+    type(QStringLiteral("完整"));
     results()->setFocus();
     const QModelIndex first = results()->model()->index(0, 0);
     // A double click: the first press and release, then the second press.
@@ -302,19 +326,21 @@ void TestFind::openingAResultUnloadsTheGeneratorAndSelectsTheEntry() {
     QVERIFY(m_f->button("ToolButton_Good")->isChecked());
     QCOMPARE(m_f->form()->browser()->ItemIndex(), 0);
     QVERIFY(m_f->form()->host()->PluginActive());
-    QCOMPARE(m_f->takePluginLog(), (QStringList{"load", "ShowForm"}));
+    QCOMPARE(m_f->takePluginLog(),
+             (QStringList{QStringLiteral("load"), QStringLiteral("ShowForm")}));
 
     // A personal effect opens from its own file.
-    type("buttonx");
+    type(QStringLiteral("buttonx"));
     QTest::keyClick(edit(), Qt::Key_Enter);
     QVERIFY(m_f->button("ToolButton_Personal")->isChecked());
-    QCOMPARE(m_f->takePluginLog(), (QStringList{"CloseForm", "unload"}));
+    QCOMPARE(m_f->takePluginLog(),
+             (QStringList{QStringLiteral("CloseForm"), QStringLiteral("unload")}));
     QCOMPARE(m_f->codeText(), QStringLiteral("<button>点我 ButtonX</button>"));
 }
 
 void TestFind::keysMoveOpenAndClose() {
     TForm_Find *find = openFind();
-    type("snow");
+    type(QStringLiteral("snow"));
     QListView *view = results();
     QCOMPARE(view->currentIndex().row(), 0);
     QTest::keyClick(edit(), Qt::Key_Down);
@@ -339,14 +365,15 @@ void TestFind::emptyQueryShowsTheCurrentCategoryAsAGallery() {
     QImage red(FindResultModel::ThumbnailWidth, FindResultModel::ThumbnailHeight,
                QImage::Format_RGB32);
     red.fill(QColor(0xD0, 0x10, 0x10));
-    QDir().mkpath(m_f->file("thumbs/system"));
-    QVERIFY(red.save(m_f->file("thumbs/system/002.png"), "PNG"));
+    QDir().mkpath(m_f->file(QStringLiteral("thumbs/system")));
+    QVERIFY(red.save(m_f->file(QStringLiteral("thumbs/system/002.png")), "PNG"));
 
     openFind();
     QListView *view = results();
     QCOMPARE(view->viewMode(), QListView::IconMode);
     QCOMPARE(Rows(view->model()),
-             (QStringList{"完整插件/妙码特效", "下雪特效/妙码特效", "Clock Banner/妙码特效"}));
+             (QStringList{QStringLiteral("完整插件/妙码特效"), QStringLiteral("下雪特效/妙码特效"),
+                          QStringLiteral("Clock Banner/妙码特效")}));
     QCOMPARE(countText(), QStringLiteral("妙码特效：3个"));
     const auto *model = static_cast<FindResultModel *>(view->model());
     QVERIFY(model->index(0, 0).data(FindResultModel::ThumbnailRole).value<QPixmap>().isNull());
@@ -365,15 +392,16 @@ void TestFind::emptyQueryShowsTheCurrentCategoryAsAGallery() {
 
     // Typing switches to the list; clearing the query goes back to the
     // gallery, of the category now current.
-    type("snow");
+    type(QStringLiteral("snow"));
     QCOMPARE(view->viewMode(), QListView::ListMode);
     m_f->clickCategory("ToolButton_Time");
     edit()->clear();
     QCOMPARE(view->viewMode(), QListView::IconMode);
-    QCOMPARE(Rows(view->model()), (QStringList{"数字时钟/时间特效", "走马灯/时间特效"}));
+    QCOMPARE(Rows(view->model()),
+             (QStringList{QStringLiteral("数字时钟/时间特效"), QStringLiteral("走马灯/时间特效")}));
     // The gallery follows the category picked in the main window.
     m_f->clickCategory("ToolButton_Other");
-    QCOMPARE(Rows(view->model()), QStringList{"Snow Globe/其他特效"});
+    QCOMPARE(Rows(view->model()), QStringList{QStringLiteral("Snow Globe/其他特效")});
     QCOMPARE(countText(), QStringLiteral("其他特效：1个"));
     m_f->clickCategory("ToolButton_Time");
     // A gallery result opens like any other.
@@ -384,20 +412,24 @@ void TestFind::emptyQueryShowsTheCurrentCategoryAsAGallery() {
 
 void TestFind::changedFilesAreSeenOnTheNextKeystroke() {
     TForm_Find *find = openFind();
-    type("snow");
+    type(QStringLiteral("snow"));
     QCOMPARE(Rows(results()->model()).size(), 3);
     const quint64 generation = find->index().generation();
 
     // A code file edited, and the personal box adding an entry.
-    m_f->writeGb("time/002.bos", "<marquee>rain, no more of it</marquee>");
-    m_f->writeGb(m_f->dataFolder() + "personal.tvo",
-                 "[Personal]\nNumber=2\nPersonal001=0|我的按钮|0|personal/mine.htm|\n"
-                 "Personal002=0|我的雪景|0|personal/new.htm|\n");
-    m_f->writeGb(m_f->dataFolder() + "personal/new.htm", "<p>snowman</p>");
+    m_f->writeGb(QStringLiteral("time/002.bos"),
+                 QStringLiteral("<marquee>rain, no more of it</marquee>"));
+    m_f->writeGb(
+        m_f->dataFolder() + QStringLiteral("personal.tvo"),
+        QStringLiteral("[Personal]\nNumber=2\nPersonal001=0|我的按钮|0|personal/mine.htm|\n"
+                       "Personal002=0|我的雪景|0|personal/new.htm|\n"));
+    m_f->writeGb(m_f->dataFolder() + QStringLiteral("personal/new.htm"),
+                 QStringLiteral("<p>snowman</p>"));
 
     QTest::keyClick(edit(), Qt::Key_Space); // "snow " finds what "snow" finds
-    QCOMPARE(Rows(results()->model()),
-             (QStringList{"Snow Globe/其他特效", "下雪特效/妙码特效", "我的雪景/个人特效"}));
+    QCOMPARE(Rows(results()->model()), (QStringList{QStringLiteral("Snow Globe/其他特效"),
+                                                    QStringLiteral("下雪特效/妙码特效"),
+                                                    QStringLiteral("我的雪景/个人特效")}));
     QVERIFY(find->index().generation() > generation);
     // Only the changed and the new code file were read again.
     QCOMPARE(find->index().filesRead(), 2);
@@ -405,35 +437,40 @@ void TestFind::changedFilesAreSeenOnTheNextKeystroke() {
     // Nothing changed: nothing is read.
     QTest::keyClick(edit(), Qt::Key_M);
     QCOMPARE(find->index().filesRead(), 0);
-    QCOMPARE(Rows(results()->model()), QStringList{"我的雪景/个人特效"});
+    QCOMPARE(Rows(results()->model()), QStringList{QStringLiteral("我的雪景/个人特效")});
 
     // Saved the way editors save: a new file renamed over the old one.
-    m_f->writeGb("other/001.new", "<p>a snowman in a globe</p>");
-    QCOMPARE(::rename(QFile::encodeName(m_f->file("other/001.new")).constData(),
-                      QFile::encodeName(m_f->file("other/001.bos")).constData()),
+    m_f->writeGb(QStringLiteral("other/001.new"), QStringLiteral("<p>a snowman in a globe</p>"));
+    QCOMPARE(::rename(QFile::encodeName(m_f->file(QStringLiteral("other/001.new"))).constData(),
+                      QFile::encodeName(m_f->file(QStringLiteral("other/001.bos"))).constData()),
              0);
     QTest::keyClick(edit(), Qt::Key_A); // "snow ma"
-    QCOMPARE(Rows(results()->model()), (QStringList{"Snow Globe/其他特效", "我的雪景/个人特效"}));
+    QCOMPARE(Rows(results()->model()), (QStringList{QStringLiteral("Snow Globe/其他特效"),
+                                                    QStringLiteral("我的雪景/个人特效")}));
     QCOMPARE(find->index().filesRead(), 1);
 
     // A personal entry whose folder is made only later.
-    m_f->writeGb(m_f->dataFolder() + "personal.tvo",
-                 "[Personal]\nNumber=1\nPersonal001=0|以后的|0|" + m_f->path() + "later/x.htm|\n");
-    type("zebraq");
+    m_f->writeGb(m_f->dataFolder() + QStringLiteral("personal.tvo"),
+                 QStringLiteral("[Personal]\nNumber=1\nPersonal001=0|以后的|0|") + m_f->path() +
+                     QStringLiteral("later/x.htm|\n"));
+    type(QStringLiteral("zebraq"));
     QCOMPARE(results()->model()->rowCount(), 0);
-    m_f->writeGb("later/x.htm", "<p>ZebraQ</p>");
-    type("zebraq");
-    QCOMPARE(Rows(results()->model()), QStringList{"以后的/个人特效"});
+    m_f->writeGb(QStringLiteral("later/x.htm"), QStringLiteral("<p>ZebraQ</p>"));
+    type(QStringLiteral("zebraq"));
+    QCOMPARE(Rows(results()->model()), QStringList{QStringLiteral("以后的/个人特效")});
 }
 
 void TestFind::reopeningSeesChangesMadeWhileClosed() {
     TForm_Find *find = openFind();
-    type("globe");
-    QCOMPARE(Rows(results()->model()), QStringList{"Snow Globe/其他特效"});
+    type(QStringLiteral("globe"));
+    QCOMPARE(Rows(results()->model()), QStringList{QStringLiteral("Snow Globe/其他特效")});
     find->close();
-    m_f->writeGb("system/efx.tvo", QString::fromUtf8(kCatalogue).replace("Snow Globe", "Ice Ball"));
+    m_f->writeGb(QStringLiteral("system/efx.tvo"),
+                 QString::fromUtf8(kCatalogue)
+                     .replace(QStringLiteral("Snow Globe"), QStringLiteral("Ice Ball")));
     openFind();
-    QCOMPARE(Rows(results()->model()), QStringList{"Ice Ball/其他特效"}); // found in its code
+    QCOMPARE(Rows(results()->model()),
+             QStringList{QStringLiteral("Ice Ball/其他特效")}); // found in its code
     QVERIFY(!results()
                  ->model()
                  ->index(0, 0)
@@ -464,29 +501,35 @@ void TestFind::badInputGivesAClearEmptyResult() {
 void TestFind::badFilesAreHarmless() {
     // Invalid GB2312 bytes, a missing file, a folder where a file should
     // be, a FIFO, and a personal entry naming nothing.
-    m_f->writeGb("system/efx.tvo", "[Good]\nNumber=5\n"
-                                   "Good001=0|坏字节|0|\nGood002=0|没有文件|0|\n"
-                                   "Good003=0|是文件夹|0|\nGood004=0|管道|0|\n"
-                                   "Good005=0|好的|0|\n");
-    m_f->writeBytes("system/001.bos", QByteArray("abc \xff\xfe\x81 def \xb2\xe2\xca\xd4"));
-    QDir().mkpath(m_f->file("system/003.bos"));
-    QCOMPARE(::mkfifo(QFile::encodeName(m_f->file("system/004.bos")).constData(), 0644), 0);
-    m_f->writeGb("system/005.bos", "<p>good</p>");
+    m_f->writeGb(QStringLiteral("system/efx.tvo"),
+                 QStringLiteral("[Good]\nNumber=5\n"
+                                "Good001=0|坏字节|0|\nGood002=0|没有文件|0|\n"
+                                "Good003=0|是文件夹|0|\nGood004=0|管道|0|\n"
+                                "Good005=0|好的|0|\n"));
+    m_f->writeBytes(QStringLiteral("system/001.bos"),
+                    QByteArray("abc \xff\xfe\x81 def \xb2\xe2\xca\xd4"));
+    QDir().mkpath(m_f->file(QStringLiteral("system/003.bos")));
+    QCOMPARE(
+        ::mkfifo(QFile::encodeName(m_f->file(QStringLiteral("system/004.bos"))).constData(), 0644),
+        0);
+    m_f->writeGb(QStringLiteral("system/005.bos"), QStringLiteral("<p>good</p>"));
     m_f->writeGb(
-        m_f->dataFolder() + "personal.tvo",
-        "[Personal]\nNumber=2\nPersonal001=0|空的|0||\nPersonal002=0|不在|0|nowhere.htm|\n");
+        m_f->dataFolder() + QStringLiteral("personal.tvo"),
+        QStringLiteral(
+            "[Personal]\nNumber=2\nPersonal001=0|空的|0||\nPersonal002=0|不在|0|nowhere.htm|\n"));
 
     openFind();
-    type("def");
-    QCOMPARE(Rows(results()->model()), QStringList{"坏字节/妙码特效"});
-    type("测试");
-    QCOMPARE(Rows(results()->model()), QStringList{"坏字节/妙码特效"});
-    type("good");
-    QCOMPARE(Rows(results()->model()), QStringList{"好的/妙码特效"});
-    type("\xef\xbf\xbd"); // undecodable bytes read as the replacement character
+    type(QStringLiteral("def"));
+    QCOMPARE(Rows(results()->model()), QStringList{QStringLiteral("坏字节/妙码特效")});
+    type(QStringLiteral("测试"));
+    QCOMPARE(Rows(results()->model()), QStringList{QStringLiteral("坏字节/妙码特效")});
+    type(QStringLiteral("good"));
+    QCOMPARE(Rows(results()->model()), QStringList{QStringLiteral("好的/妙码特效")});
+    type(QString(
+        QChar::ReplacementCharacter)); // undecodable bytes read as the replacement character
     QCOMPARE(results()->model()->rowCount(), 1);
-    type("不在");
-    QCOMPARE(Rows(results()->model()), QStringList{"不在/个人特效"});
+    type(QStringLiteral("不在"));
+    QCOMPARE(Rows(results()->model()), QStringList{QStringLiteral("不在/个人特效")});
     QVERIFY(m_f->takeMessages().isEmpty());
 }
 
@@ -500,13 +543,13 @@ void TestFind::largeCatalogueAndLargeFile() {
                               : i < 100 ? QStringLiteral("0%1").arg(i)
                                         : QString::number(i))
                          .arg(i);
-    m_f->writeGb("system/efx.tvo", catalogue);
+    m_f->writeGb(QStringLiteral("system/efx.tvo"), catalogue);
     QByteArray big;
     big.reserve(10 * 1024 * 1024 + 64);
     while (big.size() < 10 * 1024 * 1024)
         big += "<p>padding padding padding padding padding padding padding</p>\r\n";
     big += "<p>needle at the end</p>";
-    m_f->writeBytes("text/001.bos", big);
+    m_f->writeBytes(QStringLiteral("text/001.bos"), big);
 
     find::EffectIndex index;
     index.Refresh();
