@@ -1,12 +1,12 @@
 #include "app/TForm_Main.h"
 
 #include "app/Pictures.h"
-#include "app/ProgramHelp.h"
 #include "app/QuillaryApplication.h"
 #include "app/TForm_About.h"
 #include "app/TForm_Find.h"
 #include "catalogue/CategoryBrowser.h"
 #include "catalogue/EffectListModel.h"
+#include "help/ProgramHelp.h"
 #include "highlight/CodeHighlighter.h"
 #include "host/EffectHost.h"
 #include "output/EffectOutput.h"
@@ -476,9 +476,7 @@ void TForm_Main::ConnectCommands() {
 
 void TForm_Main::FormCreate() {
     m_browser->LoadCategoryList(EffectCategory::Good);
-    m_host->PluginActive = false;
-    m_host->CurrentEffectIsPlugin = false;
-    m_host->LastEffectIndex = -1;
+    m_host->SetInitialState();
 }
 
 bool TForm_Main::event(QEvent *event) {

@@ -1,12 +1,14 @@
 #include "catalogue/CategoryBrowser.h"
 
 #include "catalogue/CatalogueEntry.h"
+#include "catalogue/CatalogueLog.h"
 #include "catalogue/EffectListModel.h"
 #include "platform/Gb2312.h"
 #include "platform/PrivateProfile.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
@@ -81,13 +83,26 @@ int KeyIndex(QStringView key, QStringView section) {
     return canonical ? index : -1;
 }
 
+// An empty list has no message box; the reason goes to the log: a catalogue
+// file that is there but cannot be read (no permission, a folder, larger
+// than a catalogue can be), or a shipped one that is missing. The user's own
+// personal catalogue is missing until the first personal effect is added.
+void WarnIfUnreadable(const QString &path, EffectCategory category) {
+    const QFileInfo info(path);
+    if (info.exists() ? (!info.isFile() || info.size() > 0) : category != EffectCategory::Personal)
+        qCWarning(lcCatalogue).noquote()
+            << QStringLiteral("Catalogue file not read, the list stays empty:") << path;
+}
+
 } // namespace
 
 void CategoryBrowser::LoadCategoryList(EffectCategory category) {
     // The catalogue is read afresh at every refill, once, in one pass over
     // the category's section.
-    const platform::PrivateProfile profile =
-        platform::PrivateProfile::fromFile(CataloguePath(category));
+    const QString path = CataloguePath(category);
+    const platform::PrivateProfile profile = platform::PrivateProfile::fromFile(path);
+    if (profile.text().isEmpty())
+        WarnIfUnreadable(path, category);
     const QString section = CategorySection(category);
     const QVector<platform::PrivateProfile::Entry> *entries = profile.sectionEntries(section);
 

@@ -1,8 +1,11 @@
 #include "find/FolderWatch.h"
 
+#include "find/FindLog.h"
+
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -16,7 +19,11 @@ constexpr uint32_t kFolderGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN
 
 } // namespace
 
-FolderWatch::FolderWatch() : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+FolderWatch::FolderWatch() : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (m_fd < 0)
+        qCWarning(lcFind).noquote() << QStringLiteral("Folders are not watched for changes:")
+                                    << QString::fromLocal8Bit(std::strerror(errno));
+}
 
 FolderWatch::~FolderWatch() {
     if (m_fd >= 0)
@@ -30,8 +37,17 @@ bool FolderWatch::Watch(const QString &folder) {
         return false;
     const int wd = ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(),
                                        kFileEvents | kFolderGone | IN_ONLYDIR);
-    if (wd < 0)
+    if (wd < 0) {
+        // A category folder that does not exist is common; running out of
+        // watches (fs.inotify.max_user_watches) is worth telling.
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            qCDebug(lcFind).noquote() << QStringLiteral("Not watched, no folder:") << folder;
+        else
+            qCWarning(lcFind).noquote() << QStringLiteral("Folder not watched for changes:")
+                                        << folder << QString::fromLocal8Bit(std::strerror(error));
         return false;
+    }
     m_byWatch.insert(wd, folder);
     m_folders.insert(folder, wd);
     return true;

@@ -2,6 +2,7 @@
 
 #include "catalogue/CatalogueEntry.h"
 #include "catalogue/CategoryBrowser.h"
+#include "host/HostLog.h"
 #include "platform/AppMessageBox.h"
 #include "platform/FileNames.h"
 #include "platform/MakerLinks.h"
@@ -73,14 +74,14 @@ EffectHost::~EffectHost() {
 
 void EffectHost::ListView_EfxNameChange() {
     const int i = m_browser->ItemIndex() + 1;
-    if (i == LastEffectIndex)
+    if (i == m_lastEffectIndex)
         return;
-    LastEffectIndex = i;
+    m_lastEffectIndex = i;
     if (m_browser->SelCount() != 1)
         return;
 
     UnloadPlugin();
-    CurrentEffectIsPlugin = false;
+    m_currentEffectIsPlugin = false;
     SetOutputEnabled(true);
     m_code->clear();
     if (m_browser->CurrentCategory() == EffectCategory::Personal) {
@@ -99,9 +100,9 @@ void EffectHost::LoadSelectedEffect() {
     const EffectCategory category = m_browser->CurrentCategory();
     if (category == EffectCategory::Personal)
         return; // the change handler's Personal path loads those entries
-    CurrentEffectIsPlugin = IsPluginEntry(category, i);
+    m_currentEffectIsPlugin = IsPluginEntry(category, i);
 
-    if (!CurrentEffectIsPlugin) {
+    if (!m_currentEffectIsPlugin) {
         const QString path = platform::ProgramFolder() + CategoryFolder(category) +
                              PadEntryIndex(i) + QStringLiteral(".bos");
         if (!LoadCodeFile(path)) {
@@ -111,58 +112,33 @@ void EffectHost::LoadSelectedEffect() {
         return;
     }
 
-    if (PluginActive)
+    if (m_plugin.isShown())
         return;
-    const QString path = PluginPath(EntryTargetName(category, i));
-    if (path.isEmpty() || !PluginLibrary.load(path)) {
+    const QString target = EntryTargetName(category, i);
+    const QString path = PluginPath(target);
+    if (path.isEmpty()) {
+        qCWarning(lcHost).noquote()
+            << QStringLiteral("Plug-in not loaded: %1 is no file in the folder system/")
+                   .arg(target);
         ShowLoadError();
         return;
     }
-    PluginShowForm = reinterpret_cast<quillary::ShowFormFn>(PluginLibrary.resolve("ShowForm"));
-    PluginCloseForm = reinterpret_cast<quillary::CloseFormFn>(PluginLibrary.resolve("CloseForm"));
-    PluginOutputCode =
-        reinterpret_cast<quillary::OutputCodeFn>(PluginLibrary.resolve("OutputCode"));
-    if (!PluginShowForm || !PluginCloseForm || !PluginOutputCode) {
+    if (!m_plugin.load(path) || !m_plugin.resolveExports(LoadedPlugin::Exports::FormAndCode) ||
+        !m_plugin.show(m_panelCode))
         ShowLoadError();
-        PluginLibrary.unload(); // never shown, so nothing of it can still run
-        return;
-    }
-    if (!CallShowForm()) {
-        ShowLoadError();
-        return;
-    }
-    PluginActive = true;
-}
-
-bool EffectHost::CallShowForm() {
-    try {
-        PluginShowForm(m_panelCode);
-        return true;
-    } catch (...) {
-        // A library that fails while showing its form is closed and freed
-        // again; it is never marked active.
-        try {
-            PluginCloseForm();
-        } catch (...) {
-        }
-        PluginLibrary.unload();
-        return false;
-    }
 }
 
 void EffectHost::UnloadPlugin() {
-    if (!PluginActive)
-        return;
-    try {
-        PluginCloseForm();
-    } catch (...) {
-    }
-    PluginLibrary.unload();
-    PluginActive = false;
+    m_plugin.close();
 }
 
 void EffectHost::FormDestroy() {
     UnloadPlugin();
+}
+
+void EffectHost::SetInitialState() {
+    m_currentEffectIsPlugin = false;
+    m_lastEffectIndex = -1;
 }
 
 void EffectHost::Personal_EfxClick() {
@@ -170,25 +146,32 @@ void EffectHost::Personal_EfxClick() {
     const QString path = platform::ProgramFolder() + QStringLiteral("system/personaladd.tvo");
     const QString message = QStringLiteral("加载个人特效箱失败！请到禾川主页重新下载本软件：%1")
                                 .arg(QString::fromLatin1(platform::MakerDownloadPage));
-    if (!QFileInfo(path).isFile() || !PluginLibrary.load(path)) {
+    if (!QFileInfo(path).isFile()) {
+        qCWarning(lcHost).noquote()
+            << QStringLiteral("Personal effects box not loaded: %1 is missing").arg(path);
         platform::AppMessageBox(message, kWarning, platform::MB_ICONSTOP_OK);
         return;
     }
-    PluginShowForm = reinterpret_cast<quillary::ShowFormFn>(PluginLibrary.resolve("ShowForm"));
-    PluginCloseForm = reinterpret_cast<quillary::CloseFormFn>(PluginLibrary.resolve("CloseForm"));
-    if (PluginShowForm && PluginCloseForm && CallShowForm()) {
-        PluginActive = true;
-    } else {
+    if (!m_plugin.load(path)) {
         platform::AppMessageBox(message, kWarning, platform::MB_ICONSTOP_OK);
-        PluginLibrary.unload();
+        return;
     }
+    if (!m_plugin.resolveExports(LoadedPlugin::Exports::FormOnly) || !m_plugin.show(m_panelCode))
+        platform::AppMessageBox(message, kWarning, platform::MB_ICONSTOP_OK);
     SetOutputEnabled(false);
 }
 
 bool EffectHost::LoadCodeFile(const QString &path) {
     const std::optional<QString> text = platform::ReadTextFile(path);
-    if (!text)
+    if (!text) {
+        // The message box does not say why; the log does, as far as it can.
+        qCWarning(lcHost).noquote()
+            << QStringLiteral("Code file not loaded (missing, no regular file, unreadable or "
+                              "larger than %1 bytes):")
+                   .arg(platform::MaxCodeFileBytes)
+            << path;
         return false;
+    }
     ShowInPane(m_code, *text);
     return true;
 }

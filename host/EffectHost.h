@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/DynamicLibrary.h"
+#include "host/LoadedPlugin.h"
 
 #include <quillary/PluginApi.h>
 
@@ -23,15 +23,18 @@ public:
                QList<QObject *> outputControls, QObject *parent = nullptr);
     ~EffectHost() override;
 
-    // Host state, read and changed by the output commands and the personal
-    // effects box.
-    bool PluginActive = false;
-    bool CurrentEffectIsPlugin = false;
-    int LastEffectIndex = -1;
-    DynamicLibrary PluginLibrary;
-    quillary::ShowFormFn PluginShowForm = nullptr;
-    quillary::CloseFormFn PluginCloseForm = nullptr;
-    quillary::OutputCodeFn PluginOutputCode = nullptr;
+    // Host state, read by the main window, the output commands and the
+    // personal effects box.
+    bool PluginActive() const { return m_plugin.isShown(); }
+    bool CurrentEffectIsPlugin() const { return m_currentEffectIsPlugin; }
+    int LastEffectIndex() const { return m_lastEffectIndex; }
+    const DynamicLibrary &PluginLibrary() const { return m_plugin.library(); }
+    quillary::ShowFormFn PluginShowForm() const { return m_plugin.showForm(); }
+    quillary::CloseFormFn PluginCloseForm() const { return m_plugin.closeForm(); }
+    quillary::OutputCodeFn PluginOutputCode() const { return m_plugin.outputCode(); }
+    // The values the main window's creation handler sets once the first
+    // category is listed: no plug-in entry loaded, no selection seen yet.
+    void SetInitialState();
 
     void ListView_EfxNameChange();
     void LoadSelectedEffect();
@@ -49,11 +52,13 @@ public:
 
 private:
     bool LoadCodeFile(const QString &path);
-    bool CallShowForm();
     void ShowLoadError();
 
     CategoryBrowser *m_browser;
     QWidget *m_panelCode;
     QPlainTextEdit *m_code;
     QList<QObject *> m_outputControls;
+    LoadedPlugin m_plugin;
+    bool m_currentEffectIsPlugin = false;
+    int m_lastEffectIndex = -1;
 };

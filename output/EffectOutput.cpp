@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueEntry.h"
 #include "catalogue/CategoryBrowser.h"
 #include "host/EffectHost.h"
+#include "output/OutputLog.h"
 #include "output/SaveName.h"
 #include "platform/AppMessageBox.h"
 #include "platform/AtomicFile.h"
@@ -58,10 +59,10 @@ QFileDialog *EffectOutput::SaveDialog() {
 }
 
 void EffectOutput::FetchGeneratedCode() {
-    if (!m_host->CurrentEffectIsPlugin || !m_host->PluginActive)
+    if (!m_host->CurrentEffectIsPlugin() || !m_host->PluginActive())
         return;
     QByteArray text;
-    m_host->PluginOutputCode(&text);
+    m_host->PluginOutputCode()(&text);
     EffectHost::SetCodeText(m_code, platform::fromGb(text));
 }
 
@@ -140,8 +141,10 @@ void EffectOutput::ClearPreviewFolder(const QString &folder) {
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::System |
                                                              QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
-        if (entry.isSymLink() || !entry.isDir())
-            QFile::remove(entry.absoluteFilePath());
+        if ((entry.isSymLink() || !entry.isDir()) && !QFile::remove(entry.absoluteFilePath()))
+            qCWarning(lcOutput).noquote()
+                << QStringLiteral("Left from an earlier preview, not removed:")
+                << entry.absoluteFilePath();
     }
 }
 
@@ -158,8 +161,11 @@ QStringList EffectOutput::CopyResources(const QString &pageFolder, const QString
         const QString &resource = list.at(k);
         // Only plain file names: nothing is ever written outside the page's
         // folder, and the page just saved is never overwritten by an image.
-        if (!platform::IsPlainFileName(resource))
+        if (!platform::IsPlainFileName(resource)) {
+            qCWarning(lcOutput).noquote()
+                << QStringLiteral("Image skipped, its name is no plain file name:") << resource;
             continue;
+        }
         // The program's own images, or those the user brought in with
         // personal effects.
         const QString source = platform::ImageFilePath(resource);
@@ -169,8 +175,12 @@ QStringList EffectOutput::CopyResources(const QString &pageFolder, const QString
             (!targetFile.isEmpty() && destinationInfo.canonicalFilePath() == targetFile))
             continue; // the page itself, by its name or through a link
         const QFileInfo sourceInfo(source);
-        if (!sourceInfo.exists() && !sourceInfo.isSymLink())
-            continue; // an image the program does not have is skipped
+        if (!sourceInfo.exists() && !sourceInfo.isSymLink()) {
+            // An image the program does not have is skipped.
+            qCWarning(lcOutput).noquote()
+                << QStringLiteral("Image skipped, the program has no such file:") << source;
+            continue;
+        }
         const std::optional<QByteArray> bytes = platform::ReadRegularFile(source, MaxImageBytes);
         QString error;
         if (!bytes)

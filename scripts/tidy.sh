@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs clang-tidy (the checks in .clang-tidy) over every source file of the
-# product code — app, catalogue, find, highlight, host, output, platform,
+# product code — app, catalogue, find, help, highlight, host, output, platform,
 # plugins, resources and tools; not the tests, benchmarks or fuzz targets —
 # as the build compiles it, taken from the build's compile_commands.json.
 # Exits non-zero on any finding.
@@ -21,7 +21,7 @@ tidydb="$build/tidy"
 mkdir -p "$tidydb"
 sed -e 's/ -fno-gnu-unique//g' "$db" >"$tidydb/compile_commands.json"
 
-folders='app|catalogue|find|highlight|host|output|platform|plugins|resources|tools'
+folders='app|catalogue|find|help|highlight|host|output|platform|plugins|resources|tools'
 mapfile -t files < <(grep -o '"file": *"[^"]*"' "$tidydb/compile_commands.json" |
   sed -e 's/^"file": *"//' -e 's/"$//' |
   grep -E "^$here/($folders)/[^\"]*\.cpp$" | sort -u)

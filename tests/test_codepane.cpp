@@ -299,7 +299,7 @@ void TestCodePane::colouringLeavesTheTextAlone() {
 
 void TestCodePane::generatedPageIsColoured() {
     m_f->select(3);
-    QVERIFY(m_f->form()->host()->PluginActive);
+    QVERIFY(m_f->form()->host()->PluginActive());
     QTest::mouseClick(m_f->button("SpeedButton_Copy"), Qt::LeftButton);
     QVERIFY(m_f->codeText().contains(QStringLiteral("<script")));
     QCOMPARE(QApplication::clipboard()->text(), m_f->codeText());

@@ -283,7 +283,7 @@ void TestFind::openingAResultUnloadsTheGeneratorAndSelectsTheEntry() {
     // The generator of Good is shown.
     m_f->takePluginLog();
     m_f->select(0);
-    QVERIFY(m_f->form()->host()->PluginActive);
+    QVERIFY(m_f->form()->host()->PluginActive());
     QCOMPARE(m_f->takePluginLog(),
              (QStringList{QStringLiteral("load"), QStringLiteral("ShowForm")}));
 
@@ -304,8 +304,8 @@ void TestFind::openingAResultUnloadsTheGeneratorAndSelectsTheEntry() {
              QStringLiteral("时间特效：2个"));
     QCOMPARE(m_f->takePluginLog(),
              (QStringList{QStringLiteral("CloseForm"), QStringLiteral("unload")}));
-    QVERIFY(!m_f->form()->host()->PluginActive);
-    QVERIFY(!m_f->form()->host()->CurrentEffectIsPlugin);
+    QVERIFY(!m_f->form()->host()->PluginActive());
+    QVERIFY(!m_f->form()->host()->CurrentEffectIsPlugin());
     QCOMPARE(m_f->codeText(), QStringLiteral("<marquee>\n  Let it SNOWFALL * [tick]\n</marquee>"));
     for (const char *name : {"SpeedButton_Preview", "SpeedButton_Copy", "SpeedButton_Save"})
         QVERIFY(m_f->button(name)->isEnabled());
@@ -325,7 +325,7 @@ void TestFind::openingAResultUnloadsTheGeneratorAndSelectsTheEntry() {
                        results()->visualRect(first).center());
     QVERIFY(m_f->button("ToolButton_Good")->isChecked());
     QCOMPARE(m_f->form()->browser()->ItemIndex(), 0);
-    QVERIFY(m_f->form()->host()->PluginActive);
+    QVERIFY(m_f->form()->host()->PluginActive());
     QCOMPARE(m_f->takePluginLog(),
              (QStringList{QStringLiteral("load"), QStringLiteral("ShowForm")}));
 

@@ -5,14 +5,18 @@
 #include "catalogue/EffectListModel.h"
 #include "host/EffectHost.h"
 #include "platform/AppMessageBox.h"
+#include "support/LogRecorder.h"
 #include "support/MainWindowFixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QtTest>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -44,6 +48,8 @@ private slots:
     void failuresShowTheLoadMessage();
     void closingUnloadsTheOnePluginOnce();
     void destroyingTheWindowUnloadsThePlugin();
+    void refusedPluginLogsTheLoadersMessage();
+    void debugMessagesAreOffUnlessTurnedOn();
 
 private:
     std::unique_ptr<MainWindowFixture> m_f;
@@ -122,8 +128,8 @@ void TestHost::plainEffectsLoadFromTheirCategoryFolder() {
 void TestHost::pluginFormIsEmbeddedAndUnloadedOnTheNextSelection() {
     m_f->takePluginLog();
     m_f->select(0);
-    QVERIFY(host()->PluginActive);
-    QVERIFY(host()->CurrentEffectIsPlugin);
+    QVERIFY(host()->PluginActive());
+    QVERIFY(host()->CurrentEffectIsPlugin());
     QCOMPARE(m_f->takePluginLog(),
              (QStringList{QStringLiteral("load"), QStringLiteral("ShowForm")}));
     QWidget *form = pluginForm();
@@ -135,8 +141,8 @@ void TestHost::pluginFormIsEmbeddedAndUnloadedOnTheNextSelection() {
     m_f->select(1);
     QCOMPARE(m_f->takePluginLog(),
              (QStringList{QStringLiteral("CloseForm"), QStringLiteral("unload")}));
-    QVERIFY(!host()->PluginActive);
-    QVERIFY(!host()->CurrentEffectIsPlugin);
+    QVERIFY(!host()->PluginActive());
+    QVERIFY(!host()->CurrentEffectIsPlugin());
     QVERIFY(!pluginForm());
     QCOMPARE(m_f->codeText(), QStringLiteral("<meta charset=\"gb2312\">\n<p>普通特效</p>"));
     QVERIFY(m_f->button("SpeedButton_Preview")->isEnabled());
@@ -151,7 +157,7 @@ void TestHost::secondPluginReplacesTheFirstInOrder() {
                           QStringLiteral("CloseForm"), QStringLiteral("unload"),
                           QStringLiteral("load"), QStringLiteral("ShowForm")}));
     QCOMPARE(m_f->form()->findChildren<QWidget *>(QStringLiteral("TestPluginForm")).size(), 1);
-    QVERIFY(host()->PluginActive);
+    QVERIFY(host()->PluginActive());
 }
 
 void TestHost::repeatedNotificationsLoadOnce() {
@@ -161,7 +167,7 @@ void TestHost::repeatedNotificationsLoadOnce() {
     host()->ListView_EfxNameChange(); // a further notification about the same selection
     QCOMPARE(m_f->takePluginLog(),
              (QStringList{QStringLiteral("load"), QStringLiteral("ShowForm")}));
-    QCOMPARE(host()->LastEffectIndex, 1);
+    QCOMPARE(host()->LastEffectIndex(), 1);
     // The same holds for a plain entry: the user's edits stay.
     m_f->select(1);
     m_f->code()->setPlainText(QStringLiteral("改过的"));
@@ -174,9 +180,9 @@ void TestHost::refillKeepsThePluginAndActsOnTheFirstSelection() {
     m_f->takePluginLog();
     m_f->clickCategory("ToolButton_Good");
     // The refill unloads nothing: the form stays until the next selection.
-    QVERIFY(host()->PluginActive);
+    QVERIFY(host()->PluginActive());
     QVERIFY(pluginForm() && pluginForm()->isVisible());
-    QCOMPARE(host()->LastEffectIndex, 0);
+    QCOMPARE(host()->LastEffectIndex(), 0);
     QVERIFY(m_f->takePluginLog().isEmpty());
     // The first selection in the refilled list is acted on, even at the
     // position acted on last.
@@ -303,7 +309,7 @@ void TestHost::failuresShowTheLoadMessage() {
     QCOMPARE(messages[0].caption, QStringLiteral("警告"));
     QCOMPARE(messages[0].flags, platform::MB_ICONSTOP_OK);
     QCOMPARE(m_f->codeText(), QString());
-    QVERIFY(!host()->PluginActive);
+    QVERIFY(!host()->PluginActive());
     QCOMPARE(m_f->takePluginLog(), log);
     QVERIFY(!pluginForm());
     QVERIFY(m_f->button("SpeedButton_Save")->isEnabled()); // the output controls stay enabled
@@ -315,7 +321,7 @@ void TestHost::closingUnloadsTheOnePluginOnce() {
     QTest::mouseClick(m_f->button("Image_Close"), Qt::LeftButton);
     QCOMPARE(m_f->takePluginLog(),
              (QStringList{QStringLiteral("CloseForm"), QStringLiteral("unload")}));
-    QVERIFY(!host()->PluginActive);
+    QVERIFY(!host()->PluginActive());
     m_f->close(); // the destroy handler finds nothing left to unload
     QVERIFY(m_f->takePluginLog().isEmpty());
 }
@@ -326,6 +332,52 @@ void TestHost::destroyingTheWindowUnloadsThePlugin() {
     m_f->close();
     QCOMPARE(m_f->takePluginLog(),
              (QStringList{QStringLiteral("CloseForm"), QStringLiteral("unload")}));
+}
+
+void TestHost::refusedPluginLogsTheLoadersMessage() {
+    // What the dynamic loader itself says about the library's missing export.
+    const QString path = m_f->file(QStringLiteral("system/nooutput.tvo"));
+    QString loaderMessage;
+    {
+        void *handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+        QVERIFY(handle);
+        dlerror();
+        QVERIFY(!dlsym(handle, "OutputCode"));
+        loaderMessage = QString::fromLocal8Bit(dlerror());
+        dlclose(handle);
+    }
+    QVERIFY(loaderMessage.contains(QLatin1String("OutputCode")));
+
+    const LogRecorder log;
+    m_f->select(3);
+    QCOMPARE(m_f->takeMessages().size(), 1); // the user still sees only the message box
+    const QList<LogRecorder::Message> messages = log.in(QStringLiteral("quillary.host"));
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0].type, QtWarningMsg);
+    QVERIFY2(messages[0].text.contains(loaderMessage), qPrintable(messages[0].text));
+}
+
+void TestHost::debugMessagesAreOffUnlessTurnedOn() {
+    const QString path = m_f->file(QStringLiteral("system/complete.tvo"));
+    {
+        const LogRecorder log;
+        m_f->select(0);
+        m_f->select(1);
+        QVERIFY(!host()->PluginActive());
+        QVERIFY(log.in(QStringLiteral("quillary.host")).isEmpty());
+    }
+    // As QT_LOGGING_RULES="quillary.host.debug=true" turns them on.
+    QLoggingCategory::setFilterRules(QStringLiteral("quillary.host.debug=true"));
+    const LogRecorder log;
+    m_f->select(0);
+    m_f->select(1);
+    QLoggingCategory::setFilterRules(QString());
+    const QList<LogRecorder::Message> messages = log.in(QStringLiteral("quillary.host"));
+    QCOMPARE(messages.size(), 2);
+    for (const LogRecorder::Message &message : messages) {
+        QCOMPARE(message.type, QtDebugMsg);
+        QVERIFY2(message.text.contains(path), qPrintable(message.text));
+    }
 }
 
 QTEST_MAIN(TestHost)

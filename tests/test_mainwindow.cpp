@@ -106,8 +106,8 @@ void TestMainWindow::layoutAndStartState() {
     QCOMPARE(QFontInfo(code->font()).family(), QFontInfo(QFont(QStringLiteral("宋体"))).family());
     QVERIFY(child<QToolButton>(m_form.get(), "ToolButton_Good")->isChecked());
     QCOMPARE(selectedRow(), -1);
-    QCOMPARE(m_form->host()->LastEffectIndex, -1);
-    QVERIFY(!m_form->host()->PluginActive);
+    QCOMPARE(m_form->host()->LastEffectIndex(), -1);
+    QVERIFY(!m_form->host()->PluginActive());
 }
 
 void TestMainWindow::everyCommandHasItsControl() {
@@ -167,7 +167,7 @@ void TestMainWindow::categoriesFillListAndLabel() {
     QCOMPARE(selectedRow(), 0);
     click("ToolButton_Personal");
     QCOMPARE(selectedRow(), -1);
-    QCOMPARE(m_form->host()->LastEffectIndex, 0);
+    QCOMPARE(m_form->host()->LastEffectIndex(), 0);
 }
 
 void TestMainWindow::missingAndEmptyCatalogues() {

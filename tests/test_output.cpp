@@ -475,8 +475,8 @@ void TestOutput::disabledWhileNothingIsGenerated() {
     m_f->clickCategory("ToolButton_Good");
     m_f->select(0);
     QCOMPARE(m_f->takeMessages().size(), 1);
-    QVERIFY(m_f->form()->host()->CurrentEffectIsPlugin);
-    QVERIFY(!m_f->form()->host()->PluginActive);
+    QVERIFY(m_f->form()->host()->CurrentEffectIsPlugin());
+    QVERIFY(!m_f->form()->host()->PluginActive());
     QTest::mouseClick(m_f->button("SpeedButton_Preview"), Qt::LeftButton);
     const QString page = m_f->previewFolder() + QStringLiteral("example.htm");
     QCOMPARE(m_f->readBytes(page), QByteArray());

@@ -173,8 +173,8 @@ void TestBadPlugins::expectRefused(const QStringList &log) {
     QCOMPARE(messages[0].text, kLoadFailed);
     QCOMPARE(messages[0].caption, QStringLiteral("警告"));
     QCOMPARE(messages[0].flags, platform::MB_ICONSTOP_OK);
-    QVERIFY(!host()->PluginActive);
-    QVERIFY(host()->CurrentEffectIsPlugin);
+    QVERIFY(!host()->PluginActive());
+    QVERIFY(host()->CurrentEffectIsPlugin());
     QVERIFY(!pluginForm());
     QCOMPARE(m_f->codeText(), QString());
     QCOMPARE(m_f->takePluginLog(), log);
@@ -185,7 +185,7 @@ void TestBadPlugins::expectRefused(const QStringList &log) {
 
 void TestBadPlugins::expectGoodPluginShown() {
     QVERIFY(m_f->takeMessages().isEmpty());
-    QVERIFY(host()->PluginActive);
+    QVERIFY(host()->PluginActive());
     QVERIFY(pluginForm() && pluginForm()->isVisible());
     QCOMPARE(pluginForm()->parentWidget(), host()->panelCode());
     QCOMPARE(m_f->takePluginLog(),
@@ -249,7 +249,7 @@ void TestBadPlugins::truncatedPersonalBoxIsRefused() {
     QCOMPARE(messages.size(), 1);
     QVERIFY(messages[0].text.startsWith(QStringLiteral("加载个人特效箱失败！")));
     QCOMPARE(messages[0].flags, platform::MB_ICONSTOP_OK);
-    QVERIFY(!host()->PluginActive);
+    QVERIFY(!host()->PluginActive());
     QCOMPARE(m_f->takePluginLog(),
              (QStringList{QStringLiteral("CloseForm"), QStringLiteral("unload")}));
     QCOMPARE(MappedFilesUnder(m_f->path()), QStringList());

@@ -1,14 +1,15 @@
-#include "ChmFile.h"
+#include "help/ChmFile.h"
 
+#include "help/HelpLog.h"
+#include "platform/DynamicLibrary.h"
 #include "platform/Gb2312.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 
-#include <dlfcn.h>
-
 #include <map>
+#include <type_traits>
 
 namespace {
 
@@ -49,13 +50,10 @@ QByteArray &CurrentLibraryName() {
     return name;
 }
 
-template <typename Function> Function Resolve(void *library, const char *symbol) {
-    return reinterpret_cast<Function>(dlsym(library, symbol));
-}
-
 } // namespace
 
 struct ChmFile::Library {
+    DynamicLibrary dynamicLibrary;
     ChmOpenFunction open = nullptr;
     ChmCloseFunction close = nullptr;
     ChmResolveObjectFunction resolveObject = nullptr;
@@ -85,20 +83,30 @@ const ChmFile::Library *ChmFile::LoadChmLibrary() {
     if (found != loaded.end())
         return &found->second;
 
-    void *handle = dlopen(name.constData(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr)
+    // Built in place: the library's handle cannot be copied or moved.
+    const auto entry = loaded.try_emplace(name).first;
+    Library &library = entry->second;
+    const auto forget = [&](const char *why) {
+        qCWarning(lcHelp).noquote()
+            << QString::fromLatin1(why) << library.dynamicLibrary.errorString();
+        library.dynamicLibrary.unload();
+        loaded.erase(entry);
         return nullptr;
-    Library library;
-    library.open = Resolve<ChmOpenFunction>(handle, "chm_open");
-    library.close = Resolve<ChmCloseFunction>(handle, "chm_close");
-    library.resolveObject = Resolve<ChmResolveObjectFunction>(handle, "chm_resolve_object");
-    library.retrieveObject = Resolve<ChmRetrieveObjectFunction>(handle, "chm_retrieve_object");
-    if (library.open == nullptr || library.close == nullptr || library.resolveObject == nullptr ||
-        library.retrieveObject == nullptr) {
-        dlclose(handle);
-        return nullptr;
-    }
-    return &loaded.emplace(name, library).first->second;
+    };
+    if (!library.dynamicLibrary.load(QString::fromLocal8Bit(name)))
+        return forget("Help not shown, the CHM library is missing:");
+    const auto resolve = [&library](auto &function, const char *symbol) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+            library.dynamicLibrary.resolve(symbol));
+        return function != nullptr;
+    };
+    if (!resolve(library.open, "chm_open") || !resolve(library.close, "chm_close") ||
+        !resolve(library.resolveObject, "chm_resolve_object") ||
+        !resolve(library.retrieveObject, "chm_retrieve_object"))
+        return forget("Help not shown, the CHM library lacks a function:");
+    qCDebug(lcHelp).noquote() << QStringLiteral("CHM library loaded:")
+                              << QString::fromLocal8Bit(name);
+    return &library;
 }
 
 std::unique_ptr<ChmFile> ChmFile::Open(const QString &path) {
@@ -109,8 +117,10 @@ std::unique_ptr<ChmFile> ChmFile::Open(const QString &path) {
     if (!QFileInfo(path).isFile())
         return nullptr;
     void *handle = library->open(QFile::encodeName(path).constData());
-    if (handle == nullptr)
+    if (handle == nullptr) {
+        qCWarning(lcHelp).noquote() << QStringLiteral("%1 is no CHM archive").arg(path);
         return nullptr;
+    }
     return std::unique_ptr<ChmFile>(new ChmFile(*library, handle, path));
 }
 

@@ -1,7 +1,7 @@
-#include "HelpWindow.h"
+#include "help/HelpWindow.h"
 
-#include "ChmFile.h"
-#include "HelpBrowser.h"
+#include "help/ChmFile.h"
+#include "help/HelpBrowser.h"
 #include "platform/Gb2312.h"
 
 #include <QAction>

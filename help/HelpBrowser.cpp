@@ -1,9 +1,9 @@
-#include "HelpBrowser.h"
+#include "help/HelpBrowser.h"
 
-#include "ChmFile.h"
+#include "help/ChmFile.h"
+#include "platform/DesktopShell.h"
 #include "platform/Gb2312.h"
 
-#include <QDesktopServices>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -83,5 +83,5 @@ void HelpBrowser::openLink(const QUrl &url) {
     if (target.scheme() == TopicScheme)
         setSource(target);
     else if (target.isValid())
-        QDesktopServices::openUrl(target);
+        platform::ShellOpenUrl(target);
 }

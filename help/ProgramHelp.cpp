@@ -1,7 +1,8 @@
-#include "ProgramHelp.h"
+#include "help/ProgramHelp.h"
 
-#include "ChmFile.h"
-#include "HelpWindow.h"
+#include "help/ChmFile.h"
+#include "help/HelpLog.h"
+#include "help/HelpWindow.h"
 #include "platform/ProgramFolder.h"
 
 #include <QApplication>
@@ -22,8 +23,10 @@ bool ShowProgramHelp(QWidget *owner) {
     if (!ChmFile::LibraryAvailable())
         return false;
     const QString path = platform::ProgramFolder() + QStringLiteral("ghelp.chm");
-    if (!QFileInfo(path).isFile())
+    if (!QFileInfo(path).isFile()) {
+        qCWarning(lcHelp).noquote() << QStringLiteral("Help not shown, no help file %1").arg(path);
         return false;
+    }
 
     QPointer<HelpWindow> &window = OpenHelpWindow();
     if (!window.isNull() && window->chm().path() != path)

@@ -1,0 +1,3 @@
+#include "help/HelpLog.h"
+
+Q_LOGGING_CATEGORY(lcHelp, "quillary.help", QtWarningMsg)
