@@ -136,7 +136,7 @@ int Shoot(int argc, char **argv, const QString &out) {
             button->click();
         for (int row = 0; row < list->model()->rowCount(); ++row) {
             main.browser()->SelectItem(row);
-            if (main.host()->CurrentEffectIsPlugin)
+            if (main.host()->CurrentEffectIsPlugin())
                 Save(&main, QStringLiteral("generator-%1-%2").arg(c).arg(row));
         }
     }
