@@ -32,6 +32,9 @@ fi
 
 echo "tidy: ${#files[@]} files"
 # One file per clang-tidy process, as many at once as there are cores; the
-# findings of a file are printed together.
+# findings of a file are printed together. Qt's logging macros, used as
+# qCWarning(category) << ..., leave a variadic argument empty, which clang's
+# pedantic mode reports and GCC's, which builds the program, does not.
 printf '%s\0' "${files[@]}" |
-  xargs -0 -n 1 -P "$(nproc)" clang-tidy -p "$tidydb" --quiet
+  xargs -0 -n 1 -P "$(nproc)" clang-tidy -p "$tidydb" --quiet \
+    --extra-arg=-Wno-gnu-zero-variadic-macro-arguments

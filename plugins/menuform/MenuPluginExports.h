@@ -10,6 +10,9 @@
 // source file that holds its exports:
 //
 //     QUILLARY_MENU_PLUGIN_EXPORTS((menuform::MenuPageWriter{lines, write}))
+//
+// The macro defines functions, so its body cannot be put in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define QUILLARY_MENU_PLUGIN_EXPORTS(writer)                                                       \
     namespace {                                                                                    \
     __attribute__((constructor)) void createMenuForm() {                                           \
@@ -28,3 +31,4 @@
     void CloseForm() {                                                                             \
         menuform::ClosePluginForm();                                                               \
     }
+// NOLINTEND(bugprone-macro-parentheses)

@@ -37,7 +37,7 @@ public:
     // Writes `code` as a GB2312 page with CR LF line ends to `path`, one of
     // this folder's files, creating the folder when it is missing. False,
     // with the reason in `error`, when it cannot be written.
-    bool WriteCodeFile(const QString &path, const QString &code, QString *error) const;
+    bool WriteCodeFile(const QString &file, const QString &code, QString *error) const;
 
     // Removes a file the box created, unless one of `stillUsed` (targets of
     // the remaining entries) names it too.

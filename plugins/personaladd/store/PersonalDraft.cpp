@@ -34,7 +34,7 @@ std::optional<PersonalDraft> PersonalDraft::Load() {
     draft.row = object.value(txt("row")).toInt(-1);
     draft.entryValue = object.value(txt("entry")).toString();
     draft.caption = object.value(txt("caption")).toString();
-    for (const QJsonValue &image : object.value(txt("images")).toArray())
+    for (const auto &image : object.value(txt("images")).toArray())
         draft.images.append(image.toString());
     draft.code = object.value(txt("code")).toString();
     return draft;
