@@ -511,11 +511,21 @@ bool Joins(const QString &text, int from, int to) {
     return true;
 }
 
+// Joins, except after a tag's closing '>': what follows is the page's own
+// text, where a comma or a bracket is the reader's and keeps the widget's
+// colour; only spaces there take the tag's.
+bool JoinsAfter(const QString &text, const Span &last, int to) {
+    const int from = last.start + last.length;
+    if (last.role == Role::Tag && from > 0 && text[from - 1] == u'>')
+        return OnlySpaces(text, from, to);
+    return Joins(text, from, to);
+}
+
 // The coloured ranges of a line as few as what is drawn allows: every change
 // of format splits the line into one more piece to shape and draw. Spaces
 // before the first range take its colour; what lies between two ranges, and
-// after the last one, takes the colour of the range before it where Joins
-// allows; ranges of one colour that then touch become one.
+// after the last one, takes the colour of the range before it where
+// JoinsAfter allows; ranges of one colour that then touch become one.
 std::vector<Span> InkRuns(const QString &text, const std::vector<Span> &spans) {
     std::vector<Span> runs;
     runs.reserve(spans.size());
@@ -530,7 +540,7 @@ std::vector<Span> InkRuns(const QString &text, const std::vector<Span> &spans) {
         }
         Span &last = runs.back();
         const int gap = last.start + last.length;
-        if (gap <= span.start && Joins(text, gap, span.start)) {
+        if (gap <= span.start && JoinsAfter(text, last, span.start)) {
             if (last.role == span.role) {
                 last.length = span.start + span.length - last.start;
                 continue;
@@ -542,7 +552,7 @@ std::vector<Span> InkRuns(const QString &text, const std::vector<Span> &spans) {
     if (!runs.empty()) {
         Span &last = runs.back();
         const int end = int(text.size());
-        if (Joins(text, last.start + last.length, end))
+        if (JoinsAfter(text, last, end))
             last.length = end - last.start;
     }
     return runs;

@@ -162,6 +162,10 @@ void TestHighlight::roles_data() {
     // colour of the word before them; operators keep the widget's colour.
     QTest::newRow("marks between coloured words") << "<script>a = [1, 2] + 'x' - 3;</script>"
                                                   << "tttttttt.....nn.n....qqq...nnttttttttt";
+    // After a tag the page's own text begins: its marks keep the widget's
+    // colour, and only spaces take the tag's.
+    QTest::newRow("marks in page text") << "<b>x</b>, <i>y</i> (z)"
+                                        << "ttt.tttt..ttt.tttt....";
 }
 
 void TestHighlight::roles() {
